@@ -1,0 +1,53 @@
+// The frame the three number classes share: destruction through position 0,
+// the factory, the class name, the method and constant tables, the priority.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+#include "interface/object.h"
+#include "numbers/method_table.h"
+
+// Derived provides:
+//   static constexpr const char* class_name;
+//   static constexpr uint32_t priority;
+//   static const MethodTableView& methodTable();
+template <class Derived>
+class NumberObject : public ZOM_Object {
+ public:
+  void zomDestroy(uint32_t flags) override {
+    Derived* self = static_cast<Derived*>(this);
+    self->~Derived();
+    if (flags & 1u) ::operator delete(static_cast<void*>(self));
+  }
+
+  const char* zomClassName() override { return Derived::class_name; }
+
+  // A new object of the receiver's class with the receiver's class ID; null
+  // when memory is exhausted.
+  ZOM_Object* zomNewObject() override {
+    Derived* made = new (std::nothrow) Derived();
+    if (made) made->classID = classID;
+    return made;
+  }
+
+  uint32_t zomMethodGetNum() override { return Derived::methodTable().count; }
+  const char** zomMethodGetNames() override { return Derived::methodTable().names; }
+  uint32_t* zomMethodGetNumParameters() override { return Derived::methodTable().numParameters; }
+  uint32_t** zomMethodGetParameterTypes() override { return Derived::methodTable().parameterTypes; }
+  const char*** zomMethodGetParameterObjectTypes() override { return Derived::methodTable().parameterObjectTypes; }
+  uint32_t* zomMethodGetReturnTypes() override { return Derived::methodTable().returnTypes; }
+  const char** zomMethodGetReturnObjectTypes() override { return Derived::methodTable().returnObjectTypes; }
+  void** zomMethodGetAdr() override { return Derived::methodTable().entries; }
+
+  uint32_t zomConstantGetNum() override { return 0; }
+  const char** zomConstantGetNames() override { return no_constant_names; }
+  uint32_t* zomConstantGetTypes() override { return no_constant_types; }
+  _zommemptr zomConstantGetValues() override {
+    _zommemptr values;
+    values.cells = no_constant_values;
+    return values;
+  }
+
+  uint32_t zomOperatorPriority() override { return Derived::priority; }
+};
