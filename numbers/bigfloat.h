@@ -23,6 +23,10 @@ class BigFloat : public NumberObject<BigFloat> {
   BigFloat();
   ~BigFloat();
 
+  // The stream record (bigfloat_stream.cpp).
+  void zomSerialize(ZOM_Object* stream, uint32_t flags) override;
+  uint32_t zomDeserialize(ZOM_Object* stream, uint32_t flags) override;
+
   mpf_t value;     // the first field after the header: other classes read it
   mpf_t scratch;   // a converted right-hand operand; GMP's default precision
   int32_t digits;  // significant digits of the text form; at least 1

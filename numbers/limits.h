@@ -1,0 +1,13 @@
+// Bounds that keep GMP from aborting on what a script or a stream asks for.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// The largest number of bits an operation may give a result when it grows a
+// value by a count the caller chose (a shift, a precision): 2^29 bits, a
+// 64 MiB number. Beyond it the value stays as it was.
+constexpr uint64_t max_result_bits = uint64_t{1} << 29;
+
+// GMP's set-from-double functions trap on infinities and NaN.
+inline bool isFinite(double x) { return std::isfinite(x); }
