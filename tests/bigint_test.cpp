@@ -271,6 +271,12 @@ TEST_F(BigIntTest, FloatScansAlwaysAnswer) {
   set(x, "-3");
   EXPECT_EQ(callAt<uint32_t>(x, POS_SCAN_F32, &f), 1u);
   EXPECT_EQ(f, -3.0f);
+  // Beyond the range of a double: an infinity, still answered.
+  mpz_mul_2exp(bigIntValue(x), bigIntValue(x), 5000);
+  EXPECT_EQ(callAt<uint32_t>(x, POS_SCAN_F64, &d), 1u);
+  EXPECT_EQ(d, -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(callAt<uint32_t>(x, POS_SCAN_F32, &f), 1u);
+  EXPECT_EQ(f, -std::numeric_limits<float>::infinity());
 }
 
 TEST_F(BigIntTest, ValueSetters) {
