@@ -1,7 +1,64 @@
 #include "numbers/bigint.h"
 
+#include "interface/conversions.h"
+#include "interface/host_interface.h"
+#include "interface/zom_string.h"
+#include "numbers/limits.h"
+
 uint32_t clid_BigInt = 0;
 int32_t BigInt::string_base = 10;
+
+namespace {
+
+// GMP's integer text functions take radixes 2 to 62 (digits 0-9, then a-z up
+// to 36; above it A-Z, then a-z). A larger string_base has no text form:
+// the conversions answer 0 and leave everything as it was.
+constexpr int32_t max_text_radix = 62;
+
+bool hasTextForm(int32_t radix) { return radix >= 2 && radix <= max_text_radix; }
+
+// mpz_get_si as a 32-bit long computes it, so that the 64-bit build answers
+// what the 32-bit one does: the low 32 bits of the magnitude, with the sign
+// applied modulo 2^31.
+int32_t getSi32(mpz_srcptr v) {
+  uint32_t low = static_cast<uint32_t>(mpz_getlimbn(v, 0));
+  if (mpz_sgn(v) >= 0) return static_cast<int32_t>(low & 0x7FFFFFFFu);
+  return -1 - static_cast<int32_t>((low - 1u) & 0x7FFFFFFFu);
+}
+
+BigInt* self(void* object) { return static_cast<BigInt*>(static_cast<ZOM_Object*>(object)); }
+
+// The method entries: object; cells when there are parameters; the result
+// record when the return type is ZOM_TYPE_STRING.
+void entrySetInt(void* object, _zommemptr cells) { self(object)->setInt(cells.cells[0].i); }
+int32_t entryGetInt(void* object) { return self(object)->getInt(); }
+void entrySetBase(void*, _zommemptr cells) { BigInt::setBase(cells.cells[0].i); }
+int32_t entryGetBase(void*) { return BigInt::getBase(); }
+int32_t entrySetString(void* object, _zommemptr cells) {
+  ZOM_Object* argument = cells.cells[0].object;
+  // Exactly a String: a derived string class is refused.
+  if (!argument || argument->classID != ZOM_CLID_STRING) return 0;
+  return static_cast<int32_t>(self(object)->setString(static_cast<ZOM_String*>(argument)));
+}
+void entryGetString(void* object, ZOM_Value* result) { self(object)->getString(result); }
+void entrySwap(void* object, _zommemptr cells) { self(object)->swap(cells.cells[0].object); }
+
+const MethodRow rows[] = {
+    OPERATOR_METHOD_ROW,
+    {"setInt", 1, {ZOM_TYPE_INT, 0}, {nullptr, nullptr}, ZOM_TYPE_VOID, nullptr, entryAddress(&entrySetInt)},
+    {"getInt", 0, {0, 0}, {nullptr, nullptr}, ZOM_TYPE_INT, nullptr, entryAddress(&entryGetInt)},
+    {"setBase", 1, {ZOM_TYPE_INT, 0}, {nullptr, nullptr}, ZOM_TYPE_VOID, nullptr, entryAddress(&entrySetBase)},
+    {"getBase", 0, {0, 0}, {nullptr, nullptr}, ZOM_TYPE_INT, nullptr, entryAddress(&entryGetBase)},
+    {"setString", 1, {ZOM_TYPE_OBJECT, 0}, {"String", nullptr}, ZOM_TYPE_INT, nullptr,
+     entryAddress(&entrySetString)},
+    {"getString", 0, {0, 0}, {nullptr, nullptr}, ZOM_TYPE_STRING, nullptr, entryAddress(&entryGetString)},
+    {"swap", 1, {ZOM_TYPE_OBJECT, 0}, {nullptr, nullptr}, ZOM_TYPE_VOID, nullptr, entryAddress(&entrySwap)},
+};
+MethodTable<sizeof rows / sizeof rows[0]> table(rows);
+
+}  // namespace
+
+const MethodTableView& BigInt::methodTable() { return table; }
 
 BigInt::BigInt() {
   string_base = 10;
@@ -10,11 +67,84 @@ BigInt::BigInt() {
 
 BigInt::~BigInt() { mpz_clear(value); }
 
-namespace {
-const MethodRow rows[] = {
-    OPERATOR_METHOD_ROW,
-};
-MethodTable<sizeof rows / sizeof rows[0]> table(rows);
-}  // namespace
+void BigInt::setInt(int32_t n) { mpz_set_si(value, n); }
 
-const MethodTableView& BigInt::methodTable() { return table; }
+int32_t BigInt::getInt() { return getSi32(value); }
+
+void BigInt::setBase(int32_t n) { string_base = n > 2 ? n : 2; }
+
+int32_t BigInt::getBase() { return string_base; }
+
+uint32_t BigInt::setString(ZOM_String* s) {
+  if (!s->buffer || !hasTextForm(string_base)) return 0;
+  return mpz_set_str(value, s->buffer, string_base) == 0 ? 1 : 0;
+}
+
+void BigInt::getString(ZOM_Value* result) {
+  ZOM_Object* made = module_host ? module_host->zomNewByID(ZOM_CLID_STRING) : nullptr;
+  if (!made) {
+    result->initString(nullptr, 0);
+    return;
+  }
+  // A value without a text form leaves the new string without text; the
+  // caller owns it all the same.
+  ZOM_String* s = static_cast<ZOM_String*>(made);
+  zomToString(s);
+  result->initString(s, 1);
+}
+
+void BigInt::swap(ZOM_Object* other) {
+  if (other && other->classID == clid_BigInt) mpz_swap(value, static_cast<BigInt*>(other)->value);
+}
+
+uint32_t BigInt::zomScanI(int32_t* target) {
+  if (!mpz_fits_sint_p(value)) return 0;
+  *target = static_cast<int32_t>(mpz_get_si(value));
+  return 1;
+}
+
+uint32_t BigInt::zomScanI64(int64_t* target) {
+  if (!mpz_fits_sint_p(value)) return 0;
+  *target = mpz_get_si(value);
+  return 1;
+}
+
+uint32_t BigInt::zomScanF32(float* target) {
+  *target = static_cast<float>(mpz_get_d(value));
+  return 1;
+}
+
+uint32_t BigInt::zomScanF64(double* target) {
+  *target = mpz_get_d(value);
+  return 1;
+}
+
+void BigInt::zomValueOfI(int32_t n) { mpz_set_si(value, n); }
+
+// mpz_set_d traps on infinities and NaN: those leave the value as it was.
+void BigInt::zomValueOfF32(float x) {
+  if (isFinite(x)) mpz_set_d(value, x);
+}
+
+void BigInt::zomValueOfF64(double x) {
+  if (isFinite(x)) mpz_set_d(value, x);
+}
+
+void BigInt::zomValueOfI64(int64_t n) { mpz_set_si(value, zomLow32(n)); }
+
+uint32_t BigInt::zomToString(ZOM_String* s) {
+  if (!s || !hasTextForm(string_base)) return 0;
+  // Digits (GMP's estimate is exact or one too many), a sign, the zero.
+  size_t n = mpz_sizeinbase(value, string_base) + 2;
+  // More than a string's size field can record: refused before alloc, so
+  // the string keeps what it had.
+  if (n > ZOM_STRING_SIZE_MASK) return 0;
+  if (!s->alloc(static_cast<uint32_t>(n)) || !s->buffer || s->size() < n) return 0;
+  mpz_get_str(s->buffer, string_base, value);
+  s->fixLength();
+  return 1;
+}
+
+// A BigInt has no stream form: it writes nothing and reads nothing.
+void BigInt::zomSerialize(ZOM_Object*, uint32_t) {}
+uint32_t BigInt::zomDeserialize(ZOM_Object*, uint32_t) { return 0; }

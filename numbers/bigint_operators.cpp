@@ -1,0 +1,169 @@
+// BigInt's operators. The object is the left operand: arithmetic, shift, bit
+// and negation codes change `value` in place and never write the result
+// record; comparisons leave `value` alone and write an int result.
+#include "interface/conversions.h"
+#include "interface/host_interface.h"
+#include "interface/zom_string.h"
+#include "numbers/bigint.h"
+#include "numbers/limits.h"
+
+namespace {
+
+using WithInt = void (*)(mpz_ptr v, int32_t n);
+using WithBigInt = void (*)(mpz_ptr v, mpz_srcptr b);
+using GmpBinary = void (*)(mpz_ptr, mpz_srcptr, mpz_srcptr);
+
+// --- an int operand: GMP's single-word functions ---
+
+void assignInt(mpz_ptr v, int32_t n) { mpz_set_si(v, n); }
+
+void addInt(mpz_ptr v, int32_t n) {
+  if (n >= 0)
+    mpz_add_ui(v, v, static_cast<uint32_t>(n));
+  else
+    mpz_sub_ui(v, v, zomMagnitude(n));
+}
+
+void subInt(mpz_ptr v, int32_t n) {
+  if (n > 0)
+    mpz_sub_ui(v, v, static_cast<uint32_t>(n));
+  else
+    mpz_add_ui(v, v, zomMagnitude(n));
+}
+
+void mulInt(mpz_ptr v, int32_t n) { mpz_mul_si(v, v, n); }
+
+// Division and remainder by zero would trap in GMP: the value stays as it
+// was. A negative divisor divides by its magnitude rounding down and negates
+// the quotient, so that value / n rounds up.
+void divInt(mpz_ptr v, int32_t n) {
+  if (n == 0) return;
+  mpz_fdiv_q_ui(v, v, zomMagnitude(n));
+  if (n < 0) mpz_neg(v, v);
+}
+
+// The divisor is n's 32 bits read unsigned: 2^32 + n for a negative n.
+void modInt(mpz_ptr v, int32_t n) {
+  uint32_t u = static_cast<uint32_t>(n);
+  if (u != 0) mpz_fdiv_r_ui(v, v, u);
+}
+
+// Shift counts are n's 32 bits read unsigned, so a negative n is at least
+// 2^31. A left shift whose result would pass max_result_bits leaves the value
+// as it was rather than let GMP abort or take the memory.
+void shlInt(mpz_ptr v, int32_t n) {
+  uint32_t u = static_cast<uint32_t>(n);
+  if (mpz_sgn(v) == 0 || mpz_sizeinbase(v, 2) + uint64_t{u} > max_result_bits) return;
+  mpz_mul_2exp(v, v, u);
+}
+
+void shrInt(mpz_ptr v, int32_t n) { mpz_fdiv_q_2exp(v, v, static_cast<uint32_t>(n)); }
+
+void negInt(mpz_ptr v, int32_t) { mpz_neg(v, v); }
+
+// The int as a GMP integer of the same signed value, borrowing one limb on
+// the stack: a temporary that needs no allocation.
+template <GmpBinary op>
+void bitInt(mpz_ptr v, int32_t n) {
+  mp_limb_t limb = zomMagnitude(n);
+  mpz_t t;
+  mpz_roinit_n(t, &limb, n < 0 ? -1 : 1);
+  op(v, v, t);
+}
+
+// --- a BigInt operand ---
+
+void assign(mpz_ptr v, mpz_srcptr b) { mpz_set(v, b); }
+
+template <GmpBinary op>
+void apply(mpz_ptr v, mpz_srcptr b) {
+  op(v, v, b);
+}
+
+void divide(mpz_ptr v, mpz_srcptr b) {
+  if (mpz_sgn(b) != 0) mpz_fdiv_q(v, v, b);
+}
+
+void remainder(mpz_ptr v, mpz_srcptr b) {
+  if (mpz_sgn(b) != 0) mpz_fdiv_r(v, v, b);
+}
+
+void negate(mpz_ptr v, mpz_srcptr) { mpz_neg(v, v); }
+
+struct Operation {
+  WithInt withInt;        // null: nothing
+  WithBigInt withBigInt;  // null: the base default
+};
+
+// ORDER codes.h: indexed by operator code. The comparisons, 8 to 13, are
+// answered apart since they write the result record.
+const Operation operations[] = {
+    {assignInt, assign},                         // ZOM_OP_ASSIGN
+    {addInt, apply<mpz_add>},                    // ZOM_OP_ADD
+    {subInt, apply<mpz_sub>},                    // ZOM_OP_SUB
+    {mulInt, apply<mpz_mul>},                    // ZOM_OP_MUL
+    {divInt, divide},                            // ZOM_OP_DIV
+    {modInt, remainder},                         // ZOM_OP_MOD
+    {shlInt, nullptr},                           // ZOM_OP_SHL
+    {shrInt, nullptr},                           // ZOM_OP_SHR
+    {}, {}, {}, {}, {}, {},                      // ZOM_OP_CEQ to ZOM_OP_CGT
+    {bitInt<mpz_and>, apply<mpz_and>},           // ZOM_OP_AND
+    {bitInt<mpz_ior>, apply<mpz_ior>},           // ZOM_OP_OR
+    {bitInt<mpz_xor>, apply<mpz_xor>},           // ZOM_OP_EOR
+    {}, {},                                      // 17, 18
+    {bitInt<mpz_and>, apply<mpz_and>},           // ZOM_OP_LAND
+    {bitInt<mpz_ior>, apply<mpz_ior>},           // ZOM_OP_LOR
+    {bitInt<mpz_xor>, apply<mpz_xor>},           // ZOM_OP_LEOR
+    {negInt, negate},                            // ZOM_OP_NEG
+};
+static_assert(sizeof operations / sizeof operations[0] == ZOM_OP_NEG + 1, "one row per code up to ZOM_OP_NEG");
+
+const Operation* operationFor(int32_t code) {
+  return code >= 0 && code <= ZOM_OP_NEG ? &operations[code] : nullptr;
+}
+
+bool isComparison(int32_t code) { return code >= ZOM_OP_CEQ && code <= ZOM_OP_CGT; }
+
+// Whether a comparison code holds for the sign of mpz_cmp.
+bool holds(int32_t code, int cmp) {
+  switch (code) {
+    case ZOM_OP_CEQ: return cmp == 0;
+    case ZOM_OP_CNE: return cmp != 0;
+    case ZOM_OP_CLE: return cmp <= 0;
+    case ZOM_OP_CLT: return cmp < 0;
+    case ZOM_OP_CGE: return cmp >= 0;
+    default: return cmp > 0;
+  }
+}
+
+}  // namespace
+
+void BigInt::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+  if (isComparison(code)) {
+    result->initInt(holds(code, mpz_cmp_si(value, n)));
+    return;
+  }
+  const Operation* op = operationFor(code);
+  if (op && op->withInt) op->withInt(value, n);
+}
+
+void BigInt::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
+  if (!operand || !operand->isLive()) return;
+  if (zomIsA(operand->classID, clid_BigInt)) {
+    mpz_srcptr b = static_cast<BigInt*>(operand)->value;
+    if (isComparison(code)) {
+      result->initInt(holds(code, mpz_cmp(value, b)));
+      return;
+    }
+    const Operation* op = operationFor(code);
+    if (op && op->withBigInt) {
+      op->withBigInt(value, b);
+      return;
+    }
+  } else if (zomIsA(operand->classID, ZOM_CLID_STRING)) {
+    // Only assignment parses a String; its outcome is not reported.
+    if (code == ZOM_OP_ASSIGN) setString(static_cast<ZOM_String*>(operand));
+    return;
+  }
+  ZOM_Object::zomOperator(code, operand, result);
+}
