@@ -31,7 +31,15 @@ void subInt(mpz_ptr v, int32_t n) {
     mpz_add_ui(v, v, zomMagnitude(n));
 }
 
-void mulInt(mpz_ptr v, int32_t n) { mpz_mul_si(v, v, n); }
+// A product may have at most max_result_bits bits: repeated squaring would
+// otherwise run GMP out of memory, which ends the process.
+bool productFits(mpz_srcptr v, size_t other_bits) {
+  return mpz_sizeinbase(v, 2) + uint64_t{other_bits} <= max_result_bits;
+}
+
+void mulInt(mpz_ptr v, int32_t n) {
+  if (productFits(v, 32)) mpz_mul_si(v, v, n);
+}
 
 // Division and remainder by zero would trap in GMP: the value stays as it
 // was. A negative divisor divides by its magnitude rounding down and negates
@@ -80,6 +88,10 @@ void apply(mpz_ptr v, mpz_srcptr b) {
   op(v, v, b);
 }
 
+void multiply(mpz_ptr v, mpz_srcptr b) {
+  if (productFits(v, mpz_sizeinbase(b, 2))) mpz_mul(v, v, b);
+}
+
 void divide(mpz_ptr v, mpz_srcptr b) {
   if (mpz_sgn(b) != 0) mpz_fdiv_q(v, v, b);
 }
@@ -101,7 +113,7 @@ const Operation operations[] = {
     {assignInt, assign},                         // ZOM_OP_ASSIGN
     {addInt, apply<mpz_add>},                    // ZOM_OP_ADD
     {subInt, apply<mpz_sub>},                    // ZOM_OP_SUB
-    {mulInt, apply<mpz_mul>},                    // ZOM_OP_MUL
+    {mulInt, multiply},                          // ZOM_OP_MUL
     {divInt, divide},                            // ZOM_OP_DIV
     {modInt, remainder},                         // ZOM_OP_MOD
     {shlInt, nullptr},                           // ZOM_OP_SHL

@@ -94,6 +94,21 @@ TEST_F(BigIntOperatorTest, ShiftUpToTheBoundIsDone) {
   EXPECT_EQ(dec(x), "-1");
 }
 
+TEST_F(BigIntOperatorTest, ProductsPastTheBoundLeaveTheValue) {
+  // 2^(2^28 - 1) squared has 2^29 - 1 bits: allowed. Squared again it would
+  // pass the bound, and so would a further int product.
+  ZOM_Object* x = bigint("1");
+  ZOM_Value r = poisonedRecord();
+  callAt<void>(x, POS_OPERATOR_I, ZOM_OP_SHL, int32_t{(1 << 28) - 1}, &r);
+  callAt<void>(x, POS_OPERATOR, ZOM_OP_MUL, x, &r);
+  ASSERT_EQ(mpz_sizeinbase(bigIntValue(x), 2), (size_t{1} << 29) - 1);
+  callAt<void>(x, POS_OPERATOR, ZOM_OP_MUL, x, &r);
+  EXPECT_EQ(mpz_sizeinbase(bigIntValue(x), 2), (size_t{1} << 29) - 1);
+  callAt<void>(x, POS_OPERATOR_I, ZOM_OP_MUL, int32_t{1 << 30}, &r);
+  EXPECT_EQ(mpz_sizeinbase(bigIntValue(x), 2), (size_t{1} << 29) - 1);
+  EXPECT_TRUE(isPoisoned(r));
+}
+
 TEST_F(BigIntOperatorTest, IntOperandAtItsMostNegative) {
   struct Case {
     const char* left;
