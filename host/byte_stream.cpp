@@ -33,21 +33,21 @@ uint32_t ByteStream::zomStreamGetSize() { return size(); }
 int32_t ByteStream::zomStreamRead(uint8_t* to, uint32_t count) {
   if (!to || count > INT32_MAX) return 0;
   uint32_t n = readBytes(to, count);
-  if (n < count) fail(error_end);
+  if (n < count) setError(error_end);
   return static_cast<int32_t>(n);
 }
 
 int32_t ByteStream::zomStreamWrite(const uint8_t* from, uint32_t count) {
   if (!from || count > INT32_MAX) return 0;
   uint32_t n = writeBytes(from, count);
-  if (n < count) fail(error_write);
+  if (n < count) setError(error_write);
   return static_cast<int32_t>(n);
 }
 
 uint64_t ByteStream::readField(uint32_t width) {
   uint8_t bytes[8];
   if (readBytes(bytes, width) < width) {
-    fail(error_end);
+    setError(error_end);
     return 0;
   }
   uint64_t bits = 0;
@@ -58,7 +58,7 @@ uint64_t ByteStream::readField(uint32_t width) {
 void ByteStream::writeField(uint64_t bits, uint32_t width) {
   uint8_t bytes[8] = {};
   for (uint32_t i = 0; i < width; ++i, bits >>= 8) bytes[i] = static_cast<uint8_t>(bits);
-  if (writeBytes(bytes, width) < width) fail(error_write);
+  if (writeBytes(bytes, width) < width) setError(error_write);
 }
 
 uint8_t ByteStream::zomStreamReadI8() { return static_cast<uint8_t>(readField(1)); }
@@ -105,7 +105,7 @@ int32_t ByteStream::zomStreamWriteString(ZOM_String* string, uint32_t from, uint
   if (count > held - from) count = held - from;
   if (count > INT32_MAX) count = INT32_MAX;
   uint32_t n = writeBytes(string->buffer + from, count);
-  if (n < count) fail(error_write);
+  if (n < count) setError(error_write);
   return static_cast<int32_t>(n);
 }
 
@@ -117,16 +117,16 @@ int32_t ByteStream::zomStreamReadString(ZOM_String* string, uint32_t limit) {
   // whose length happens to match.
   string->free();
   if (n == 0) {
-    if (limit > 0) fail(error_end);
+    if (limit > 0) setError(error_end);
     return 0;
   }
   if (n >= ZOM_STRING_SIZE_MASK || !string->alloc(n + 1)) {
-    fail(error_end);
+    setError(error_end);
     return 0;
   }
   uint32_t got = readBytes(string->buffer, n);
   string->buffer[got] = 0;
   string->length = got;
-  if (got < n) fail(error_end);
+  if (got < n) setError(error_end);
   return static_cast<int32_t>(got);
 }

@@ -18,7 +18,7 @@
 class ByteStream : public ZOM_Object {
  public:
   // zomStreamGetErrorCode: 0 while every operation succeeded. A failure
-  // stays recorded until the next seek or zomStreamSetOffset.
+  // stays recorded until the next seek, zomStreamSetOffset or opening.
   static constexpr int32_t no_error = 0;
   static constexpr int32_t error_end = 1;    // a read ran past the end
   static constexpr int32_t error_write = 2;  // a write could not be stored
@@ -78,7 +78,7 @@ class ByteStream : public ZOM_Object {
   virtual uint32_t size() = 0;
   virtual void moveTo(uint32_t offset) = 0;
 
-  void fail(int32_t code) { error_ = code; }
+  void setError(int32_t code) { error_ = code; }
 
  private:
   uint64_t readField(uint32_t width);

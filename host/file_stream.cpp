@@ -20,11 +20,12 @@ uint32_t FileStream::zomStreamOpenLocal(const char* path, int32_t mode) {
     return 0;
   }
   size_ = static_cast<uint32_t>(end);
+  setError(no_error);
   return 1;
 }
 
 void FileStream::zomStreamClose() {
-  if (file_ && std::fclose(file_) != 0) fail(error_write);
+  if (file_ && std::fclose(file_) != 0) setError(error_write);
   file_ = nullptr;
   offset_ = 0;
   size_ = 0;

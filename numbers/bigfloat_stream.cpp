@@ -58,17 +58,25 @@ Record recordOf(mpf_srcptr v) {
   uint64_t precision = mpf_get_prec(v) / 32 + 1;
   int64_t high = static_cast<int64_t>(zomMagnitude(v->_mp_size)) * words_per_limb;
   int64_t top = static_cast<int64_t>(v->_mp_exp) * words_per_limb;
-  while (high > 0 && wordAt(v->_mp_d, high - 1) == 0) --high, --top;
-  int64_t low = 0;
-  if (high - low > static_cast<int64_t>(precision) + 1) low = high - (static_cast<int64_t>(precision) + 1);
-  while (low < high && wordAt(v->_mp_d, low) == 0) ++low;
-  if (precision > INT32_MAX || top < INT32_MIN || top > INT32_MAX) {
-    // Beyond what the record's fields hold (a 64-bit exponent): a record
-    // that every reader rejects, rather than another value.
-    return r;
+  while (high > 0 && wordAt(v->_mp_d, high - 1) == 0) {
+    --high;
+    --top;
   }
+  // At most what a 32-bit value of this precision holds, the most
+  // significant words first.
+  int64_t keep = static_cast<int64_t>(precision) + 1;
+  int64_t low = high > keep ? high - keep : 0;
+  while (low < high && wordAt(v->_mp_d, low) == 0) ++low;
+  // What the record's fields cannot hold (a 64-bit build's exponent) is
+  // written as precision 0, which every reader refuses, rather than as
+  // another value.
+  if (precision > INT32_MAX) return r;
   r.precision = static_cast<int32_t>(precision);
   if (low == high) return r;
+  if (top < INT32_MIN || top > INT32_MAX) {
+    r.precision = 0;
+    return r;
+  }
   int32_t words = static_cast<int32_t>(high - low);
   r.size = v->_mp_size < 0 ? -words : words;
   r.exponent = static_cast<int32_t>(top);

@@ -151,6 +151,12 @@ const Golden golden[] = {
      false},
 };
 
+const Golden& goldenNamed(const std::string& name) {
+  for (const Golden& g : golden)
+    if (name == g.name) return g;
+  return golden[0];
+}
+
 TEST_F(BigFloatStreamTest, GoldenRecordsWithAndWithoutTheHeader) {
   for (const Golden& g : golden) {
     SCOPED_TRACE(g.name);
@@ -514,7 +520,7 @@ TEST_F(BigFloatStreamTest, AFileWrittenByOneProcessIsReadByAnother) {
   int fd = mkstemp(&path[0]);
   ASSERT_GE(fd, 0);
   close(fd);
-  const Golden& g = golden[7];  // 1000 bits
+  const Golden& g = goldenNamed("1000 bits");
 
   pid_t child = fork();
   ASSERT_GE(child, 0);
