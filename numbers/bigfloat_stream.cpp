@@ -1,6 +1,175 @@
-// The BigFloat stream record.
+// The BigFloat record: precision, size, the two width bytes, exponent and
+// limbs, optionally behind the class-name header.
+//
+// The record counts in 32-bit limbs on every build. A value is written in
+// one canonical form, so that every build writes the same bytes for it: its
+// 32-bit words without zero words at either end, at most p + 1 of them (p
+// the precision in words), the most significant kept. A 64-bit build splits
+// its limbs into words (low half first) and joins them again on reading,
+// padding to a 64-bit boundary.
+//
+// A record is untrusted input. The reader takes nothing from it until the
+// whole record has been read and found sound, and answers 0 with `value`
+// unchanged otherwise: a precision outside 1 .. max_record_precision, more
+// limbs than that precision holds, a most significant limb of 0, or a stream
+// whose error code changed while reading (it ended early).
+#include <gmp.h>
+
+#include <cstdint>
+#include <new>
+
+#include "interface/conversions.h"
+#include "interface/host_interface.h"
+#include "interface/zom_string.h"
 #include "numbers/bigfloat.h"
+#include "numbers/limits.h"
 
-void BigFloat::zomSerialize(ZOM_Object*, uint32_t) {}
+static_assert(GMP_NAIL_BITS == 0, "limbs without nails");
+static_assert(GMP_NUMB_BITS == 32 || GMP_NUMB_BITS == 64, "32- or 64-bit limbs");
 
-uint32_t BigFloat::zomDeserialize(ZOM_Object*, uint32_t) { return 0; }
+namespace {
+
+constexpr int64_t words_per_limb = GMP_NUMB_BITS / 32;
+constexpr uint8_t field_width = 4;
+
+// The largest precision a record may ask for: 32 * (p - 1) bits within the
+// shared bound.
+constexpr int64_t max_record_precision = static_cast<int64_t>(max_result_bits / 32) + 1;
+
+// Small records are read on the stack; larger ones in one block.
+constexpr uint32_t local_words = 64;
+
+uint32_t wordAt(mp_srcptr limbs, int64_t i) {
+  return static_cast<uint32_t>(limbs[i / words_per_limb] >> (32 * (i % words_per_limb)));
+}
+
+// The record of a value: words [low, high) of its limbs.
+struct Record {
+  int32_t precision;
+  int32_t size;  // the word count, with the value's sign
+  int32_t exponent;
+  int64_t low;
+};
+
+Record recordOf(mpf_srcptr v) {
+  Record r{0, 0, 0, 0};
+  // mpf_get_prec is 32 * (_mp_prec - 1) on a 32-bit build, so this is its
+  // _mp_prec there.
+  uint64_t precision = mpf_get_prec(v) / 32 + 1;
+  int64_t high = static_cast<int64_t>(zomMagnitude(v->_mp_size)) * words_per_limb;
+  int64_t top = static_cast<int64_t>(v->_mp_exp) * words_per_limb;
+  while (high > 0 && wordAt(v->_mp_d, high - 1) == 0) {
+    --high;
+    --top;
+  }
+  // At most what a 32-bit value of this precision holds, the most
+  // significant words first.
+  int64_t keep = static_cast<int64_t>(precision) + 1;
+  int64_t low = high > keep ? high - keep : 0;
+  while (low < high && wordAt(v->_mp_d, low) == 0) ++low;
+  // What the record's fields cannot hold (a 64-bit build's exponent) is
+  // written as precision 0, which every reader refuses, rather than as
+  // another value.
+  if (precision > INT32_MAX) return r;
+  r.precision = static_cast<int32_t>(precision);
+  if (low == high) return r;
+  if (top < INT32_MIN || top > INT32_MAX) {
+    r.precision = 0;
+    return r;
+  }
+  int32_t words = static_cast<int32_t>(high - low);
+  r.size = v->_mp_size < 0 ? -words : words;
+  r.exponent = static_cast<int32_t>(top);
+  r.low = low;
+  return r;
+}
+
+void warn(const char* text) {
+  if (module_host) module_host->printf("%s", text);
+}
+
+// The limbs of a record while it is being read.
+class WordBuffer {
+ public:
+  explicit WordBuffer(uint32_t count)
+      : words_(count <= local_words ? local_ : new (std::nothrow) uint32_t[count]) {}
+  ~WordBuffer() {
+    if (words_ != local_) delete[] words_;
+  }
+  WordBuffer(const WordBuffer&) = delete;
+  WordBuffer& operator=(const WordBuffer&) = delete;
+  uint32_t* get() { return words_; }
+
+ private:
+  uint32_t local_[local_words];
+  uint32_t* words_;
+};
+
+}  // namespace
+
+void BigFloat::zomSerialize(ZOM_Object* stream, uint32_t flags) {
+  if (!stream) return;
+  if (flags) {
+    ZOM_String name;
+    const char* meta_name = zomMetaClassName();
+    name.visit(meta_name ? meta_name : zomClassName());
+    stream->zomStreamWriteString(&name, 0, name.length);
+  }
+  Record r = recordOf(value);
+  stream->zomStreamWriteI32(r.precision);
+  stream->zomStreamWriteI32(r.size);
+  stream->zomStreamWriteI8(field_width);
+  stream->zomStreamWriteI8(field_width);
+  stream->zomStreamWriteI32(r.exponent);
+  int64_t high = r.low + zomMagnitude(r.size);
+  for (int64_t i = r.low; i < high; ++i) stream->zomStreamWriteI32(static_cast<int32_t>(wordAt(value->_mp_d, i)));
+}
+
+uint32_t BigFloat::zomDeserialize(ZOM_Object* stream, uint32_t flags) {
+  if (!stream) return 0;
+  // A stream that runs out records an error; a change tells a record cut
+  // short from one whose fields happen to read as 0.
+  int32_t error_before = stream->zomStreamGetErrorCode();
+  if (flags && !zomCanDeserializeClass(stream)) return 0;
+
+  int32_t precision = static_cast<int32_t>(stream->zomStreamReadI32());
+  int32_t size = static_cast<int32_t>(stream->zomStreamReadI32());
+  uint8_t exponent_width = stream->zomStreamReadI8();
+  uint8_t limb_width = stream->zomStreamReadI8();
+  uint32_t count = zomMagnitude(size);
+  if (precision < 1 || precision > max_record_precision || count > static_cast<uint32_t>(precision) + 1) return 0;
+
+  if (exponent_width != field_width) warn("[ravlo] Warning! Exp Size mismatch in BigFloat::Deserialize detected!\n");
+  int32_t exponent = static_cast<int32_t>(stream->zomStreamReadI32());
+  if (limb_width != field_width) warn("[ravlo] Warning! Limb Size mismatch in BigFloat::Deserialize detected!\n");
+  WordBuffer buffer(count);
+  uint32_t* words = buffer.get();
+  if (!words) return 0;
+  for (uint32_t i = 0; i < count; ++i) words[i] = stream->zomStreamReadI32();
+  if (stream->zomStreamGetErrorCode() != error_before) return 0;
+  if (count && words[count - 1] == 0) return 0;
+
+  // Sound: now the value takes it. 32 * (p - 1) bits let it hold p + 1
+  // words, and on a 64-bit build the one or two words of padding as well.
+  mpf_set_prec(value, 32 * static_cast<mp_bitcnt_t>(precision - 1));
+  if (count == 0) {
+    value->_mp_size = 0;
+    value->_mp_exp = 0;
+    return 1;
+  }
+  int64_t top = exponent;
+  int64_t low = top - count;
+  int64_t pad_low = low % words_per_limb;
+  if (pad_low < 0) pad_low += words_per_limb;
+  int64_t pad_top = (words_per_limb - top % words_per_limb) % words_per_limb;
+  int64_t limbs = (count + pad_low + pad_top) / words_per_limb;
+  mp_ptr d = value->_mp_d;
+  for (int64_t i = 0; i < limbs; ++i) d[i] = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    int64_t at = i + pad_low;
+    d[at / words_per_limb] |= static_cast<mp_limb_t>(words[i]) << (32 * (at % words_per_limb));
+  }
+  value->_mp_size = static_cast<int>(size < 0 ? -limbs : limbs);
+  value->_mp_exp = static_cast<mp_exp_t>((top + pad_top) / words_per_limb);
+  return 1;
+}
