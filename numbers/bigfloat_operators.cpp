@@ -100,7 +100,6 @@ void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
   CodeRow row = rowOf(code);
   uint32_t m = zomMagnitude(n);
   int64_t e = value->_mp_exp;
-  bool left = row.op == Op::shl ? n >= 0 : n < 0;
   switch (row.op) {
     case Op::none:
       return;
@@ -128,6 +127,8 @@ void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
       return;
     case Op::shl:
     case Op::shr: {
+      // A negative count shifts the other way.
+      bool left = (row.op == Op::shl) == (n >= 0);
       if (isZero(value) || !exponentInRange(e)) return;
       int64_t limbs = static_cast<int64_t>(m / GMP_NUMB_BITS) + 1;
       if (!exponentInRange(left ? e + limbs : e - limbs)) return;

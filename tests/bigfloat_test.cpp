@@ -229,6 +229,7 @@ TEST_F(BigFloatConversions, Scans) {
       {"3000000000", 0, 0, 3e9},
       {"-3000000000", 0, 0, -3e9},
       {"0", 1, 0, 0.0},
+      {"-1e300", 0, 0, -1e300},  // beyond a float: its infinity
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.value);
