@@ -1,7 +1,98 @@
 #include "numbers/bigfloat.h"
 
+#include <cstring>
+
+#include "interface/host_interface.h"
+#include "interface/zom_string.h"
+
 uint32_t clid_BigFloat = 0;
 int32_t BigFloat::string_base = 10;
+
+namespace {
+
+// The bases GMP's float text functions take: mpf_get_str writes in 2 to 62
+// and -2 to -36, mpf_set_str reads 2 to 62 and -62 to -2. Outside them the
+// one returns null and the other fails, or worse for the most negative int.
+bool canWrite(int32_t base) { return (base >= 2 && base <= 62) || (base <= -2 && base >= -36); }
+bool canRead(int32_t base) { return (base >= 2 && base <= 62) || (base <= -2 && base >= -62); }
+
+// A digit's value as mpf_set_str reads it: letters count from 10 in either
+// case up to base 36; above, upper case is 10 to 35 and lower case 36 to 61.
+int digitValue(char c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + (base <= 36 ? 10 : 36);
+  return 99;
+}
+
+// mpf_set_str gathers the exponent of a text in a machine word and lets it
+// wrap, which would hand back a wrong value as a success. An exponent beyond
+// max_result_bits units of the base puts any value out of range, so such a
+// text is refused before GMP reads it.
+bool exponentTextFits(const char* text, int32_t base) {
+  int magnitude = base < 0 ? -base : base;
+  int exponent_base = base < 0 ? 10 : base;
+  const char* p = text;
+  while (*p && *p != '@' && !(magnitude <= 10 && (*p == 'e' || *p == 'E'))) ++p;
+  if (!*p) return true;
+  ++p;
+  if (*p == '-' || *p == '+') ++p;
+  uint64_t exponent = 0;
+  for (int d; (d = digitValue(*p, exponent_base)) < exponent_base; ++p) {
+    exponent = exponent * static_cast<uint64_t>(exponent_base) + static_cast<uint64_t>(d);
+    if (exponent > max_result_bits) return false;
+  }
+  return true;
+}
+
+// mpf_get_str never yields more digits than the precision holds; this is at
+// least that many, so asking for fewer gives the same text and bounds the
+// buffer by the precision rather than by "setDigits".
+uint64_t digitCap(mpf_srcptr x) { return static_cast<uint64_t>(mpf_get_prec(x)) + 2 * GMP_NUMB_BITS + 3; }
+
+// The values the text form writes. The operators keep exponents within
+// max_exponent but for a cancellation, which can lose up to the largest
+// precision; beyond this limit GMP's own exponent arithmetic is no longer
+// safe on a 32-bit build, and the exponent would not fit the int that the
+// string appends.
+constexpr int64_t max_text_exponent = 3 * BigFloat::max_exponent;
+
+// Entries of the method table.
+void entrySetBase(void* object, _zommemptr cells) { static_cast<BigFloat*>(object)->setBase(cells.cells[0].i); }
+int32_t entryGetBase(void* object) { return static_cast<BigFloat*>(object)->getBase(); }
+void entrySetDigits(void* object, _zommemptr cells) { static_cast<BigFloat*>(object)->setDigits(cells.cells[0].i); }
+int32_t entryGetDigits(void* object) { return static_cast<BigFloat*>(object)->getDigits(); }
+void entrySetPrecision(void* object, _zommemptr cells) {
+  static_cast<BigFloat*>(object)->setPrecision(cells.cells[0].i);
+}
+int32_t entryGetPrecision(void* object) { return static_cast<BigFloat*>(object)->getPrecision(); }
+
+// Only the host's own String class is taken, not one derived from it.
+int32_t entrySetString(void* object, _zommemptr cells) {
+  ZOM_Object* argument = cells.cells[0].object;
+  if (!argument || argument->classID != ZOM_CLID_STRING) return 0;
+  return static_cast<int32_t>(static_cast<BigFloat*>(object)->setString(static_cast<ZOM_String*>(argument)->buffer));
+}
+
+void entryGetString(void* object, ZOM_Value* result) { static_cast<BigFloat*>(object)->getString(result); }
+
+const MethodRow rows[] = {
+    OPERATOR_METHOD_ROW,
+    {"setBase", 1, {ZOM_TYPE_INT, 0}, {nullptr, nullptr}, ZOM_TYPE_VOID, nullptr, entryAddress(&entrySetBase)},
+    {"getBase", 0, {0, 0}, {nullptr, nullptr}, ZOM_TYPE_INT, nullptr, entryAddress(&entryGetBase)},
+    {"setDigits", 1, {ZOM_TYPE_INT, 0}, {nullptr, nullptr}, ZOM_TYPE_VOID, nullptr, entryAddress(&entrySetDigits)},
+    {"getDigits", 0, {0, 0}, {nullptr, nullptr}, ZOM_TYPE_INT, nullptr, entryAddress(&entryGetDigits)},
+    {"setPrecision", 1, {ZOM_TYPE_INT, 0}, {nullptr, nullptr}, ZOM_TYPE_VOID, nullptr,
+     entryAddress(&entrySetPrecision)},
+    {"getPrecision", 0, {0, 0}, {nullptr, nullptr}, ZOM_TYPE_INT, nullptr, entryAddress(&entryGetPrecision)},
+    {"setString", 1, {ZOM_TYPE_OBJECT, 0}, {"String", nullptr}, ZOM_TYPE_INT, nullptr, entryAddress(&entrySetString)},
+    {"getString", 0, {0, 0}, {nullptr, nullptr}, ZOM_TYPE_STRING, nullptr, entryAddress(&entryGetString)},
+};
+MethodTable<sizeof rows / sizeof rows[0]> table(rows);
+
+}  // namespace
+
+const MethodTableView& BigFloat::methodTable() { return table; }
 
 BigFloat::BigFloat() : digits(20) {
   mpf_init(value);
@@ -14,11 +105,116 @@ BigFloat::~BigFloat() {
   mpf_clear(value);
 }
 
-namespace {
-const MethodRow rows[] = {
-    OPERATOR_METHOD_ROW,
-};
-MethodTable<sizeof rows / sizeof rows[0]> table(rows);
-}  // namespace
+// --- script methods ---
 
-const MethodTableView& BigFloat::methodTable() { return table; }
+void BigFloat::setBase(int32_t base) { string_base = (base > -2 && base < 2) ? 2 : base; }
+
+int32_t BigFloat::getBase() { return string_base; }
+
+void BigFloat::setDigits(int32_t n) { digits = n > 0 ? n : 1; }
+
+int32_t BigFloat::getDigits() { return digits; }
+
+void BigFloat::setPrecision(int32_t bits) {
+  if (bits > 0 && bits <= max_precision) mpf_set_prec(value, static_cast<mp_bitcnt_t>(bits));
+}
+
+int32_t BigFloat::getPrecision() { return static_cast<int32_t>(mpf_get_prec(value)); }
+
+uint32_t BigFloat::setString(const char* text) {
+  if (!text || !canRead(string_base) || !exponentTextFits(text, string_base)) return 0;
+  if (mpf_set_str(value, text, string_base) != 0) return 0;
+  // The mantissa's own digits can still carry the value out of range.
+  if (!exponentInRange(value->_mp_exp)) {
+    mpf_set_ui(value, 0);
+    return 0;
+  }
+  return 1;
+}
+
+void BigFloat::getString(ZOM_Value* result) {
+  ZOM_Object* s = module_host ? module_host->zomNewByID(ZOM_CLID_STRING) : nullptr;
+  if (!s) {
+    result->initString(nullptr, 0);
+    return;
+  }
+  // Through the table, so that a class deriving from BigFloat gives its own text.
+  zomToString(static_cast<ZOM_String*>(s));
+  result->initString(static_cast<ZOM_String*>(s), 1);
+}
+
+// --- conversions ---
+
+uint32_t BigFloat::zomScanI(int32_t* target) {
+  if (!mpf_fits_sint_p(value)) return 0;
+  *target = static_cast<int32_t>(mpf_get_si(value));
+  return 1;
+}
+
+uint32_t BigFloat::zomScanI64(int64_t* target) {
+  if (!mpf_fits_sint_p(value)) return 0;
+  *target = static_cast<int32_t>(mpf_get_si(value));
+  return 1;
+}
+
+uint32_t BigFloat::zomScanF32(float* target) {
+  *target = static_cast<float>(mpf_get_d(value));
+  return 1;
+}
+
+uint32_t BigFloat::zomScanF64(double* target) {
+  *target = mpf_get_d(value);
+  return 1;
+}
+
+void BigFloat::zomValueOfI(int32_t v) { mpf_set_si(value, v); }
+
+// mpf_set_d traps on infinities and NaN; they leave the value as it was.
+void BigFloat::zomValueOfF32(float f) { zomValueOfF64(static_cast<double>(f)); }
+
+void BigFloat::zomValueOfF64(double d) {
+  if (isFinite(d)) mpf_set_d(value, d);
+}
+
+void BigFloat::zomValueOfI64(int64_t v) { mpf_set_d(value, static_cast<double>(v)); }
+
+// The text form: one digit, a point, the other digits, and unless the
+// exponent is 0, "E" and the exponent in powers of the base, appended by the
+// string itself. Zero is "0.", which "setString" reads back in every base.
+uint32_t BigFloat::zomToString(ZOM_String* s) {
+  if (!s || !canWrite(string_base) || value->_mp_exp < -max_text_exponent || value->_mp_exp > max_text_exponent)
+    return 0;
+  uint64_t wanted = digits > 0 ? static_cast<uint64_t>(digits) : 1;
+  uint64_t cap = digitCap(value);
+  uint64_t n = wanted < cap ? wanted : cap;
+  uint64_t size = n + 17;
+  if (size > ZOM_STRING_SIZE_MASK) return 0;
+  if (!s->alloc(static_cast<uint32_t>(size)) || !s->buffer || s->size() < size) return 0;
+
+  char* text = s->buffer;
+  mp_exp_t exponent = 0;
+  mpf_get_str(text + 1, &exponent, string_base, static_cast<size_t>(n), value);
+  if (text[1] == 0) {
+    std::memcpy(text, "0.", 3);
+    s->fixLength();
+    return 1;
+  }
+  if (text[1] == '-') {
+    text[0] = '-';
+    text[1] = text[2];
+    text[2] = '.';
+  } else {
+    text[0] = text[1];
+    text[1] = '.';
+  }
+  if (exponent == 1) {
+    s->fixLength();
+    return 1;
+  }
+  size_t end = std::strlen(text);
+  text[end] = 'E';
+  text[end + 1] = 0;
+  s->fixLength();
+  s->zomOperatorI(ZOM_OP_ADD, static_cast<int32_t>(exponent - 1), nullptr);
+  return 1;
+}
