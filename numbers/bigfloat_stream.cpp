@@ -11,8 +11,9 @@
 // A record is untrusted input. The reader takes nothing from it until the
 // whole record has been read and found sound, and answers 0 with `value`
 // unchanged otherwise: a precision outside 1 .. max_record_precision, more
-// limbs than that precision holds, a most significant limb of 0, or a stream
-// whose error code changed while reading (it ended early).
+// limbs than that precision holds, a most significant limb of 0, an exponent
+// beyond max_record_exponent, or a stream whose error code changed while
+// reading (it ended early).
 #include <gmp.h>
 
 #include <cstdint>
@@ -35,6 +36,8 @@ constexpr uint8_t field_width = 4;
 // The largest precision a record may ask for: 32 * (p - 1) bits within the
 // shared bound.
 constexpr int64_t max_record_precision = static_cast<int64_t>(max_result_bits / 32) + 1;
+// The largest exponent a record may give, in 32-bit words: 2^29 bits either way.
+constexpr int64_t max_record_exponent = static_cast<int64_t>(max_result_bits / 32);
 
 // Small records are read on the stack; larger ones in one block.
 constexpr uint32_t local_words = 64;
@@ -148,6 +151,9 @@ uint32_t BigFloat::zomDeserialize(ZOM_Object* stream, uint32_t flags) {
   for (uint32_t i = 0; i < count; ++i) words[i] = stream->zomStreamReadI32();
   if (stream->zomStreamGetErrorCode() != error_before) return 0;
   if (count && words[count - 1] == 0) return 0;
+  // The exponent stays within what the operators keep a value in, so that
+  // no later operation or text conversion meets one out of range.
+  if (count && (exponent > max_record_exponent || exponent < -max_record_exponent)) return 0;
 
   // Sound: now the value takes it. 32 * (p - 1) bits let it hold p + 1
   // words, and on a 64-bit build the one or two words of padding as well.

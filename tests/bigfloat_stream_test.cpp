@@ -430,6 +430,8 @@ TEST_F(BigFloatStreamTest, MalformedRecordsAreRefusedAndLeaveTheValue) {
       {"as many, negative", "01000000 fdffffff 04 04 01000000 01000000 01000000 01000000"},
       {"the lowest size", "03000000 00000080 04 04 01000000 01000000"},
       {"a most significant limb of 0", "03000000 02000000 04 04 01000000 01000000 00000000"},
+      {"an exponent beyond 2^24 words", "03000000 01000000 04 04 01000001 01000000"},
+      {"an exponent below -2^24 words", "03000000 01000000 04 04 fffffffe 01000000"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -470,6 +472,16 @@ TEST_F(BigFloatStreamTest, OddButSoundRecordsAreTaken) {
   EXPECT_EQ(read(f, &widest, 0), 1u);
   EXPECT_EQ(mpf_get_prec(bigFloatValue(f)), mp_bitcnt_t{1} << 29);
   EXPECT_EQ(mpf_cmp_ui(bigFloatValue(f), 3), 0);
+
+  // The largest exponent a record may give: 2^24 words, 2^29 bits.
+  bytes = bytesOfHex("03000000 01000000 04 04 00000001 01000000");
+  MemoryStream highest(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  EXPECT_EQ(read(f, &highest, 0), 1u);
+  mpf_t expected;
+  mpf_init_set_ui(expected, 1);
+  mpf_mul_2exp(expected, expected, 32 * ((1 << 24) - 1));
+  EXPECT_EQ(mpf_cmp(bigFloatValue(f), expected), 0);
+  mpf_clear(expected);
 }
 
 // Every prefix of a record is refused and leaves the value; the whole record
