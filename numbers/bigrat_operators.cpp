@@ -37,52 +37,46 @@ enum class Action : uint8_t {
 };
 
 using Arithmetic = void (*)(mpq_ptr, mpq_srcptr, mpq_srcptr);
-using Test = bool (*)(int);
-
-bool isZero(int c) { return c == 0; }
-bool isNonZero(int c) { return c != 0; }
-bool atMostZero(int c) { return c <= 0; }
-bool belowZero(int c) { return c < 0; }
-bool atLeastZero(int c) { return c >= 0; }
-bool aboveZero(int c) { return c > 0; }
 
 struct Rule {
   Action action;
   Arithmetic arithmetic;
-  Test holds;     // Compare: the test applied to the three-way comparison
-  bool equality;  // Compare: against an object or a float, numerator and
-                  // denominator are compared as they stand (mpq_equal)
+  // Compare: the answer when the value is below, equal to or above the operand.
+  bool below, equal, above;
+  // Compare: against an object or a float, numerator and denominator are
+  // compared as they stand (mpq_equal); against an int, by value.
+  bool equality;
 };
 
 // ORDER operator codes: row k is the rule of code k, up to ZOM_OP_NEG.
 const Rule rules[] = {
-    {Action::Assign, nullptr, nullptr, false},      // ZOM_OP_ASSIGN
-    {Action::Arithmetic, mpq_add, nullptr, false},  // ZOM_OP_ADD
-    {Action::Arithmetic, mpq_sub, nullptr, false},  // ZOM_OP_SUB
-    {Action::Arithmetic, mpq_mul, nullptr, false},  // ZOM_OP_MUL
-    {Action::Arithmetic, mpq_div, nullptr, false},  // ZOM_OP_DIV
-    {Action::None, nullptr, nullptr, false},        // ZOM_OP_MOD
-    {Action::Shift, nullptr, nullptr, false},       // ZOM_OP_SHL
-    {Action::Shift, nullptr, nullptr, false},       // ZOM_OP_SHR
-    {Action::Compare, nullptr, isZero, true},       // ZOM_OP_CEQ
-    {Action::Compare, nullptr, isNonZero, true},    // ZOM_OP_CNE
-    {Action::Compare, nullptr, atMostZero, false},  // ZOM_OP_CLE
-    {Action::Compare, nullptr, belowZero, false},   // ZOM_OP_CLT
-    {Action::Compare, nullptr, atLeastZero, false}, // ZOM_OP_CGE
-    {Action::Compare, nullptr, aboveZero, false},   // ZOM_OP_CGT
-    {Action::None, nullptr, nullptr, false},        // ZOM_OP_AND
-    {Action::None, nullptr, nullptr, false},        // ZOM_OP_OR
-    {Action::None, nullptr, nullptr, false},        // ZOM_OP_EOR
-    {Action::None, nullptr, nullptr, false},        // 17
-    {Action::None, nullptr, nullptr, false},        // 18
-    {Action::None, nullptr, nullptr, false},        // ZOM_OP_LAND
-    {Action::None, nullptr, nullptr, false},        // ZOM_OP_LOR
-    {Action::None, nullptr, nullptr, false},        // ZOM_OP_LEOR
-    {Action::Negate, nullptr, nullptr, false},      // ZOM_OP_NEG
+    {Action::Assign, nullptr, 0, 0, 0, false},      // ZOM_OP_ASSIGN
+    {Action::Arithmetic, mpq_add, 0, 0, 0, false},  // ZOM_OP_ADD
+    {Action::Arithmetic, mpq_sub, 0, 0, 0, false},  // ZOM_OP_SUB
+    {Action::Arithmetic, mpq_mul, 0, 0, 0, false},  // ZOM_OP_MUL
+    {Action::Arithmetic, mpq_div, 0, 0, 0, false},  // ZOM_OP_DIV
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_MOD
+    {Action::Shift, nullptr, 0, 0, 0, false},       // ZOM_OP_SHL
+    {Action::Shift, nullptr, 0, 0, 0, false},       // ZOM_OP_SHR
+    {Action::Compare, nullptr, 0, 1, 0, true},      // ZOM_OP_CEQ
+    {Action::Compare, nullptr, 1, 0, 1, true},      // ZOM_OP_CNE
+    {Action::Compare, nullptr, 1, 1, 0, false},     // ZOM_OP_CLE
+    {Action::Compare, nullptr, 1, 0, 0, false},     // ZOM_OP_CLT
+    {Action::Compare, nullptr, 0, 1, 1, false},     // ZOM_OP_CGE
+    {Action::Compare, nullptr, 0, 0, 1, false},     // ZOM_OP_CGT
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_AND
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_OR
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_EOR
+    {Action::None, nullptr, 0, 0, 0, false},        // 17
+    {Action::None, nullptr, 0, 0, 0, false},        // 18
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_LAND
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_LOR
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_LEOR
+    {Action::Negate, nullptr, 0, 0, 0, false},      // ZOM_OP_NEG
 };
 static_assert(sizeof rules / sizeof rules[0] == ZOM_OP_NEG + 1, "one rule for every code up to ZOM_OP_NEG");
 
-const Rule no_rule = {Action::None, nullptr, nullptr, false};
+const Rule no_rule = {Action::None, nullptr, 0, 0, 0, false};
 
 const Rule& ruleFor(int32_t code) { return code >= 0 && code <= ZOM_OP_NEG ? rules[code] : no_rule; }
 
@@ -121,13 +115,13 @@ int32_t compare(mpq_srcptr value, mpq_ptr scratch, const Rule& rule, const RatOp
     c = mpq_cmp_si(value, x.n, 1);
   } else if (x.kind == RatOperand::Float && !isFinite(x.f)) {
     // As IEEE compares: NaN is unordered, an infinity beyond every rational.
-    if (std::isnan(x.f)) return rule.equality && !rule.holds(0);
+    if (std::isnan(x.f)) return rule.equality && !rule.equal;
     c = x.f > 0 ? -1 : 1;
   } else {
     mpq_srcptr right = rightOperand(scratch, x);
     c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right);
   }
-  return rule.holds(c) ? 1 : 0;
+  return (c < 0 ? rule.below : c == 0 ? rule.equal : rule.above) ? 1 : 0;
 }
 
 // Multiplies (left) or divides by 2^count. The factor first cancels the
