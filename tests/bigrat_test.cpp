@@ -155,6 +155,15 @@ TEST_F(BigRatTest, RadixAbove36WritesNoText) {
   EXPECT_EQ(getString(r), "<no text>");
 }
 
+TEST_F(BigRatTest, TextLongerThanAStringCanHoldIsNotWritten) {
+  ZOM_Object* r = own(make("BigRat"));
+  mpz_setbit(mpq_numref(bigRatValue(r)), ZOM_STRING_SIZE_MASK);
+  callIntArg(r, "setBase", 2);
+  HostString* s = text("keep");
+  EXPECT_EQ(callAt<uint32_t>(r, 48, static_cast<ZOM_String*>(s)), 0u);
+  EXPECT_STREQ(s->buffer, "keep");
+}
+
 TEST_F(BigRatTest, SetBaseClampsAndConstructionResets) {
   struct {
     int32_t given, kept;
@@ -195,7 +204,6 @@ TEST_F(BigRatTest, SettersTakeAnIntegerFromEachKindOfArgument) {
   ScanBox dead(3.0);
   dead.validity = ZOM_DEAD_TAG;
   ScanBox five_seven(5.7), minus(-5.7), refuses(5.7, 0), infinite(HUGE_VAL), nan(std::nan("")), small(0.9);
-  ZOM_Object* self = nullptr;  // stands for the BigRat itself
 
   struct {
     const char* what;
@@ -229,7 +237,8 @@ TEST_F(BigRatTest, SettersTakeAnIntegerFromEachKindOfArgument) {
       {"scan answers 0", &refuses, 0, "5/7", 0, "5/7"},
       {"scans infinity", &infinite, 0, "5/7", 0, "5/7"},
       {"scans NaN", &nan, 0, "5/7", 0, "5/7"},
-      {"itself", self, 1, "0/7", 0, "5/7"},
+      // The BigRat itself: 5/7 truncates to 0.
+      {"itself", nullptr, 1, "0/7", 0, "5/7"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
