@@ -1,4 +1,11 @@
 // BigRat: an exact script fraction, one GMP rational per object.
+//
+// The denominator of `value` is never 0 and never negative: every door that
+// takes a denominator from outside (the setters, the text, a String operand)
+// refuses a zero and moves a minus sign onto the numerator. GMP's rational
+// functions trap on a zero denominator and corrupt memory on a negative one,
+// and BigFloat reads `value` directly. Common factors may stay until
+// "canonicalize" or the text form removes them.
 #pragma once
 
 #include <gmp.h>
@@ -6,6 +13,10 @@
 #include <cstdint>
 
 #include "numbers/number_frame.h"
+
+class ZOM_String;
+// A right-hand operand as the operators see it (bigrat_operators.cpp).
+struct RatOperand;
 
 // The class ID the host assigned to BigRat at registration.
 extern uint32_t clid_BigRat;
@@ -17,12 +28,54 @@ class BigRat : public NumberObject<BigRat> {
   static const MethodTableView& methodTable();
 
   // The radix of every text conversion of every BigRat, separate from
-  // BigInt's; every construction resets it to 10.
+  // BigInt's; every construction resets it to 10. Text conversions work in
+  // radixes 2 to 36 and refuse a larger one.
   static int32_t string_base;
 
   BigRat();
   ~BigRat();
 
+  // Script methods; the entries in the method table call these.
+  static void setBase(int32_t base);
+  static int32_t getBase();
+  // No class test of its own: the caller has made sure `text` is a string.
+  // 0 when the text does not parse or names a zero denominator; the value
+  // is then unchanged.
+  uint32_t setString(ZOM_String* text);
+  void getString(ZOM_Value* result);
+  uint32_t setNumerator(ZOM_Object* argument);
+  void getNumerator(ZOM_Value* result);
+  uint32_t setDenumerator(ZOM_Object* argument);
+  void getDenumerator(ZOM_Value* result);
+  void canonicalize();
+
+  // Conversions.
+  uint32_t zomScanI(int32_t* target) override;
+  uint32_t zomScanF32(float* target) override;
+  uint32_t zomScanF64(double* target) override;
+  uint32_t zomScanI64(int64_t* target) override;
+  uint32_t zomToString(ZOM_String* text) override;
+  void zomValueOfI(int32_t n) override;
+  void zomValueOfF32(float f) override;
+  void zomValueOfF64(double x) override;
+  void zomValueOfI64(int64_t n) override;
+  void zomSerialize(ZOM_Object* stream, uint32_t flags) override;
+  uint32_t zomDeserialize(ZOM_Object* stream, uint32_t flags) override;
+
+  // Operators (bigrat_operators.cpp).
+  void zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) override;
+  void zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) override;
+  // An object operand that is read as a 32-bit float.
+  void applyFloat(int32_t code, float f, ZOM_Value* result);
+
   mpq_t value;    // the first field after the header: other classes read it
   mpq_t scratch;  // a converted right-hand operand, for one operator call
+
+ private:
+  void apply(int32_t code, const RatOperand& operand, ZOM_Value* result);
+
+  // The integer an argument of "setNumerator" or "setDenumerator" stands
+  // for, left in the numerator of `scratch`: 1 when there is one, 0 when
+  // the argument is refused, -1 for a String that does not parse.
+  int32_t integerFrom(ZOM_Object* argument);
 };

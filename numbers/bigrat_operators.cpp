@@ -1,0 +1,203 @@
+// BigRat operators. Each code has one rule, and the rule is applied to
+// whatever the right-hand operand is: an int, a BigRat, a BigInt or a float
+// read from an object. Operands other than a BigRat are converted into
+// `scratch`; nothing here allocates an object or a GMP value of its own.
+#include <cmath>
+
+#include "interface/host_interface.h"
+#include "interface/zom_string.h"
+#include "numbers/bigint.h"
+#include "numbers/bigrat.h"
+#include "numbers/limits.h"
+
+struct RatOperand {
+  enum Kind { Int, Rational, Integer, Float };
+  Kind kind;
+  int32_t n;           // Int
+  float f;             // Float
+  mpq_srcptr r;        // Rational
+  mpz_srcptr b;        // Integer
+  ZOM_Object* object;  // Rational, Integer: handed to the base default
+
+  static RatOperand integer32(int32_t n) { return {Int, n, 0.0f, nullptr, nullptr, nullptr}; }
+  static RatOperand real(float f) { return {Float, 0, f, nullptr, nullptr, nullptr}; }
+  static RatOperand rational(ZOM_Object* o, mpq_srcptr r) { return {Rational, 0, 0.0f, r, nullptr, o}; }
+  static RatOperand integer(ZOM_Object* o, mpz_srcptr b) { return {Integer, 0, 0.0f, nullptr, b, o}; }
+};
+
+namespace {
+
+enum class Action : uint8_t {
+  None,  // a plain number: nothing; an object: the base default
+  Assign,
+  Arithmetic,
+  Compare,
+  Shift,  // an int count; a float: nothing; an object: the base default
+  Negate,
+};
+
+using Arithmetic = void (*)(mpq_ptr, mpq_srcptr, mpq_srcptr);
+
+struct Rule {
+  Action action;
+  Arithmetic arithmetic;
+  // Compare: the answer when the value is below, equal to or above the operand.
+  bool below, equal, above;
+  // Compare: against an object or a float, numerator and denominator are
+  // compared as they stand (mpq_equal); against an int, by value.
+  bool equality;
+};
+
+// ORDER operator codes: row k is the rule of code k, up to ZOM_OP_NEG.
+const Rule rules[] = {
+    {Action::Assign, nullptr, 0, 0, 0, false},      // ZOM_OP_ASSIGN
+    {Action::Arithmetic, mpq_add, 0, 0, 0, false},  // ZOM_OP_ADD
+    {Action::Arithmetic, mpq_sub, 0, 0, 0, false},  // ZOM_OP_SUB
+    {Action::Arithmetic, mpq_mul, 0, 0, 0, false},  // ZOM_OP_MUL
+    {Action::Arithmetic, mpq_div, 0, 0, 0, false},  // ZOM_OP_DIV
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_MOD
+    {Action::Shift, nullptr, 0, 0, 0, false},       // ZOM_OP_SHL
+    {Action::Shift, nullptr, 0, 0, 0, false},       // ZOM_OP_SHR
+    {Action::Compare, nullptr, 0, 1, 0, true},      // ZOM_OP_CEQ
+    {Action::Compare, nullptr, 1, 0, 1, true},      // ZOM_OP_CNE
+    {Action::Compare, nullptr, 1, 1, 0, false},     // ZOM_OP_CLE
+    {Action::Compare, nullptr, 1, 0, 0, false},     // ZOM_OP_CLT
+    {Action::Compare, nullptr, 0, 1, 1, false},     // ZOM_OP_CGE
+    {Action::Compare, nullptr, 0, 0, 1, false},     // ZOM_OP_CGT
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_AND
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_OR
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_EOR
+    {Action::None, nullptr, 0, 0, 0, false},        // 17
+    {Action::None, nullptr, 0, 0, 0, false},        // 18
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_LAND
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_LOR
+    {Action::None, nullptr, 0, 0, 0, false},        // ZOM_OP_LEOR
+    {Action::Negate, nullptr, 0, 0, 0, false},      // ZOM_OP_NEG
+};
+static_assert(sizeof rules / sizeof rules[0] == ZOM_OP_NEG + 1, "one rule for every code up to ZOM_OP_NEG");
+
+const Rule no_rule = {Action::None, nullptr, 0, 0, 0, false};
+
+const Rule& ruleFor(int32_t code) { return code >= 0 && code <= ZOM_OP_NEG ? rules[code] : no_rule; }
+
+// Sets `target` to the operand; false for a float that is no number or
+// infinite, which GMP cannot take.
+bool load(mpq_ptr target, const RatOperand& x) {
+  switch (x.kind) {
+    case RatOperand::Int:
+      mpq_set_si(target, x.n, 1);
+      return true;
+    case RatOperand::Rational:
+      mpq_set(target, x.r);
+      return true;
+    case RatOperand::Integer:
+      mpq_set_z(target, x.b);
+      return true;
+    case RatOperand::Float:
+      if (!isFinite(x.f)) return false;
+      mpq_set_d(target, x.f);
+      return true;
+  }
+  return false;
+}
+
+// The right operand as a rational: a BigRat's own value, else the operand
+// converted into scratch; null when it has no rational value.
+mpq_srcptr rightOperand(mpq_ptr scratch, const RatOperand& x) {
+  if (x.kind == RatOperand::Rational) return x.r;
+  return load(scratch, x) ? scratch : nullptr;
+}
+
+int32_t compare(mpq_srcptr value, mpq_ptr scratch, const Rule& rule, const RatOperand& x) {
+  int c;
+  if (x.kind == RatOperand::Int) {
+    // Against n/1 by value, the equality codes too.
+    c = mpq_cmp_si(value, x.n, 1);
+  } else if (x.kind == RatOperand::Float && !isFinite(x.f)) {
+    // As IEEE compares: NaN is unordered, an infinity beyond every rational.
+    if (std::isnan(x.f)) return rule.equality && !rule.equal;
+    c = x.f > 0 ? -1 : 1;
+  } else {
+    mpq_srcptr right = rightOperand(scratch, x);
+    c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right);
+  }
+  return (c < 0 ? rule.below : c == 0 ? rule.equal : rule.above) ? 1 : 0;
+}
+
+// Multiplies (left) or divides by 2^count. The factor first cancels the
+// twos of the other part; a result part that would need more than
+// max_result_bits bits is refused and the value stays as it was.
+void shift(mpq_ptr value, bool left, uint32_t count) {
+  mpz_srcptr num = mpq_numref(value);
+  // 0 stays 0; GMP would still size the result by the count.
+  if (mpz_sgn(num) == 0) return;
+  mpz_srcptr den = mpq_denref(value);
+  mpz_srcptr grows = left ? num : den;
+  mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
+  if (count > twos && uint64_t{mpz_sizeinbase(grows, 2)} + (count - twos) > max_result_bits) return;
+  if (left)
+    mpq_mul_2exp(value, value, count);
+  else
+    mpq_div_2exp(value, value, count);
+}
+
+}  // namespace
+
+void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
+  const Rule& rule = ruleFor(code);
+  switch (rule.action) {
+    case Action::Assign:
+      load(value, x);
+      return;
+    case Action::Arithmetic: {
+      mpq_srcptr right = rightOperand(scratch, x);
+      if (!right) return;
+      // GMP traps on a zero divisor; the value stays as it was.
+      if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return;
+      rule.arithmetic(value, value, right);
+      return;
+    }
+    case Action::Compare:
+      result->initInt(compare(value, scratch, rule, x));
+      return;
+    case Action::Negate:
+      mpq_neg(value, value);
+      return;
+    case Action::Shift:
+      // A negative int is a count of at least 2^31.
+      if (x.kind == RatOperand::Int) {
+        shift(value, code == ZOM_OP_SHL, static_cast<uint32_t>(x.n));
+        return;
+      }
+      break;
+    case Action::None:
+      break;
+  }
+  if (x.object) ZOM_Object::zomOperator(code, x.object, result);
+}
+
+void BigRat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+  apply(code, RatOperand::integer32(n), result);
+}
+
+void BigRat::applyFloat(int32_t code, float f, ZOM_Value* result) { apply(code, RatOperand::real(f), result); }
+
+void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
+  if (!operand || !operand->isLive()) return;
+  uint32_t id = operand->classID;
+  if (zomIsA(id, clid_BigRat)) {
+    apply(code, RatOperand::rational(operand, static_cast<BigRat*>(operand)->value), result);
+  } else if (zomIsA(id, clid_BigInt)) {
+    apply(code, RatOperand::integer(operand, static_cast<BigInt*>(operand)->value), result);
+  } else if (zomIsA(id, ZOM_CLID_STRING)) {
+    // Assignment only. A text that does not parse or names a zero
+    // denominator leaves the value as it was, unreported.
+    if (code == ZOM_OP_ASSIGN) setString(static_cast<ZOM_String*>(operand));
+  } else {
+    float f;
+    if (operand->zomScanF32(&f))
+      applyFloat(code, f, result);
+    else
+      ZOM_Object::zomOperator(code, operand, result);
+  }
+}
