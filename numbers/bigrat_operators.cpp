@@ -141,6 +141,16 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
     mpq_div_2exp(value, value, count);
 }
 
+// Whether the parts of an arithmetic result stay within max_result_bits:
+// sums and products cross-multiply numerators and denominators, so together
+// they can need as many bits as the four parts hold. Repeated squaring would
+// otherwise run GMP out of memory, which ends the process.
+bool resultFits(mpq_srcptr a, mpq_srcptr b) {
+  uint64_t bits = uint64_t{mpz_sizeinbase(mpq_numref(a), 2)} + mpz_sizeinbase(mpq_denref(a), 2) +
+                  mpz_sizeinbase(mpq_numref(b), 2) + mpz_sizeinbase(mpq_denref(b), 2);
+  return bits <= max_result_bits;
+}
+
 }  // namespace
 
 void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
@@ -154,6 +164,7 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
       if (!right) return;
       // GMP traps on a zero divisor; the value stays as it was.
       if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return;
+      if (!resultFits(value, right)) return;
       rule.arithmetic(value, value, right);
       return;
     }
