@@ -73,6 +73,9 @@ void ZOM_Value::initNewString(ZOM_String* source) {
 }
 
 ZOM_Value& ZOM_Value::operator=(ZOM_Value* source) {
+  // Taking over from itself would clear the delete flag it just took and
+  // leak the object.
+  if (!source || source == this) return *this;
   deleteFlag = source->deleteFlag;
   source->deleteFlag = 0;
   type = source->type;
