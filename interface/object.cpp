@@ -21,9 +21,12 @@ ZOM_Object& ZOM_Object::operator=(const ZOM_Object& other) {
 }
 
 ZOM_Object::~ZOM_Object() {
-  classID = 0;
+  // Volatile stores: the tags must be there for whoever still holds the
+  // pointer, but to the optimiser they are stores to an object whose
+  // lifetime ends here, and it drops plain ones.
+  *static_cast<volatile uint32_t*>(&classID) = 0;
   --object_counter;
-  validity = ZOM_DEAD_TAG;
+  *static_cast<volatile uint32_t*>(&validity) = ZOM_DEAD_TAG;
 }
 
 void ZOM_Object::zomDestroy(uint32_t flags) ZOM_DESTROY_BODY(ZOM_Object)
