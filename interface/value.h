@@ -72,9 +72,6 @@ class ZOM_EXPORT ZOM_Value {
   // True when the record owns what it holds: an object-like tag, a delete
   // flag and a non-null value.
   bool owns() const { return type > ZOM_TYPE_FLOAT && deleteFlag != 0 && value.object != nullptr; }
-
- private:
-  void release();
 };
 
 struct ZOM_EXPORT ZOM_TypeS {
