@@ -22,7 +22,7 @@ ZOM_Host& ZOM_Host::operator=(const ZOM_Host& other) {
 ZOM_Host::~ZOM_Host() {}
 
 void ZOM_Host::zomDestroy(uint32_t flags) {
-  this->~ZOM_Host();
+  this->ZOM_Host::~ZOM_Host();
   if (flags & 1u) ::operator delete(static_cast<void*>(this));
 }
 

@@ -24,7 +24,7 @@ class ZOM_Iterator;
 // Position 0 for a class derived from an interface class: destroy, then free.
 #define ZOM_DESTROY_BODY(Class)                                   \
   {                                                               \
-    this->~Class();                                               \
+    this->Class::~Class();                                        \
     if (flags & 1u) ::operator delete(static_cast<void*>(this));  \
   }
 

@@ -17,7 +17,7 @@ class NumberObject : public ZOM_Object {
  public:
   void zomDestroy(uint32_t flags) override {
     Derived* self = static_cast<Derived*>(this);
-    self->~Derived();
+    self->Derived::~Derived();
     if (flags & 1u) ::operator delete(static_cast<void*>(self));
   }
 

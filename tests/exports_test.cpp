@@ -15,6 +15,7 @@
 #include "host/plugin_loader.h"
 #include "interface/host_interface.h"
 #include "interface/object.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ std::string demangle(const std::string& name) {
   std::string result = status == 0 && text ? text : name;
   std::free(text);
   return result;
+}
+
+// The size a symbol of `bytes` shows: AddressSanitizer adds a redzone.
+void expectSymbolSize(unsigned long long size, unsigned long long bytes) {
+  if (RAVLO_ASAN)
+    EXPECT_GE(size, bytes);
+  else
+    EXPECT_EQ(size, bytes);
 }
 
 // Demangled name -> symbol, read with `nm -D -S --defined-only`.
@@ -128,7 +137,7 @@ TEST_F(ExportsTest, EntryPointsAndDataUnderTheirNames) {
     ASSERT_NE(it, symbols->end());
     EXPECT_NE(std::string(e.types).find(it->second.type), std::string::npos) << it->second.type;
   }
-  EXPECT_EQ(symbols->at("ZOM_Object::object_counter").size, 4u);
+  expectSymbolSize(symbols->at("ZOM_Object::object_counter").size, 4);
 }
 
 TEST_F(ExportsTest, TablesHaveTheirPositionsAndNoMore) {
@@ -141,7 +150,7 @@ TEST_F(ExportsTest, TablesHaveTheirPositionsAndNoMore) {
     SCOPED_TRACE(t.cls);
     auto it = symbols->find(std::string("vtable for ") + t.cls);
     ASSERT_NE(it, symbols->end());
-    EXPECT_EQ(it->second.size, (2 + t.positions) * sizeof(void*));
+    expectSymbolSize(it->second.size, (2 + t.positions) * sizeof(void*));
     EXPECT_EQ(symbols->count(std::string("typeinfo for ") + t.cls), 1u);
   }
 }

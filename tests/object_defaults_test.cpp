@@ -116,7 +116,7 @@ struct Tracked : ZOM_Object {
   void zomDestroy(uint32_t flags) override {
     ++deleted;
     EXPECT_EQ(flags, 1u);
-    this->~Tracked();
+    this->Tracked::~Tracked();
     if (flags & 1u) ::operator delete(static_cast<void*>(this));
   }
 };

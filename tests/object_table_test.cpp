@@ -12,22 +12,14 @@
 #include "interface/host_interface.h"
 #include "interface/zom_string.h"
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/table_calls.h"
 
 // Outside the sanitizer build the test watches the global heap release, so
 // that "position 0 with bit 0 frees" is seen, not assumed; the plug-in's
 // release binds to this replacement like every other one in the process.
 // Under AddressSanitizer its leak check does that job.
-#if defined(__SANITIZE_ADDRESS__)
-#define RAVLO_WATCH_FREES 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RAVLO_WATCH_FREES 0
-#endif
-#endif
-#ifndef RAVLO_WATCH_FREES
-#define RAVLO_WATCH_FREES 1
-#endif
+#define RAVLO_WATCH_FREES (!RAVLO_ASAN)
 
 #if RAVLO_WATCH_FREES
 namespace {

@@ -199,7 +199,11 @@ TEST(StringTest, ReallocCreateEmptyAndEmptyReuseAsStated) {
     char* old = s.buffer;
     s.genKey();
     EXPECT_EQ(c.op(s), c.result);
-    EXPECT_EQ(s.buffer == old, c.same_buffer);
+    // A replaced buffer may come back at the old address; only a kept one
+    // is told by its address.
+    if (c.same_buffer) {
+      EXPECT_EQ(s.buffer, old);
+    }
     EXPECT_EQ(s.size(), c.size);
     EXPECT_EQ(s.length, c.length);
     EXPECT_EQ(s.key, ZOM_STRING_NO_KEY);

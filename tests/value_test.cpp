@@ -20,7 +20,7 @@ struct Tracked : ZOM_Object {
   void zomDestroy(uint32_t flags) override {
     ++deleted;
     last_flags = flags;
-    this->~Tracked();
+    this->Tracked::~Tracked();
     if (flags & 1u) ::operator delete(static_cast<void*>(this));
   }
 };
@@ -187,7 +187,10 @@ TEST(ValueTest, PlainCopiesCarryAllFourWords) {
   vs.value.word = 3;
   ZOM_ValueS vs_copy{};
   vs_copy = vs;
-  EXPECT_EQ(std::memcmp(&vs_copy, &vs, sizeof vs), 0);
+  EXPECT_EQ(vs_copy.type, 1u);
+  EXPECT_EQ(vs_copy.extra, 2u);
+  EXPECT_EQ(vs_copy.value.word, 3);
+  EXPECT_EQ(vs_copy.deleteFlag, 4u);
   ZOM_TypeS ts{5, 6};
   ZOM_TypeS ts_copy{0, 0};
   ts_copy = ts;
