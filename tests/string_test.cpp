@@ -111,6 +111,14 @@ TEST(StringTest, AllocGivesExactZeroFilledOwnedBuffers) {
   EXPECT_EQ(s.sizeFlags, 3u | ZOM_STRFLAG_OWNED);
   EXPECT_EQ(std::string(s.buffer, 3), std::string("\0\0\0", 3));
 
+  // A length the buffer does not really hold is no reason to keep it.
+  LentBuffer lent;
+  ZOM_String short_buffer;
+  lent.lendTo(short_buffer, "abc", 4, 12);
+  EXPECT_EQ(short_buffer.alloc(12), 1u);
+  EXPECT_NE(short_buffer.buffer, lent.bytes);
+  EXPECT_EQ(short_buffer.size(), 12u);
+
   EXPECT_EQ(s.alloc(0), 0u);
   EXPECT_EQ(s.buffer, nullptr);
   EXPECT_EQ(s.length, 0u);
@@ -169,6 +177,31 @@ TEST(StringTest, SizesBeyondTheSizeFieldFailCleanly) {
   EXPECT_EQ(c.length, kMask);
   v.visit(huge.c_str());
   EXPECT_EQ(v.sizeFlags, kMask);
+}
+
+TEST(StringTest, AHostStringIsReadOnlyAsFarAsItsBuffer) {
+  // Four bytes, no zero, and a length far beyond them.
+  LentBuffer lent;
+  ZOM_String bad;
+  lent.lendTo(bad, "wxyz", 4, 40);
+  EXPECT_EQ(bad.indexOf('z', 0), 3);
+  EXPECT_EQ(bad.indexOf(0, 0), -1);
+  EXPECT_EQ(bad.lastIndexOf('w', 0), 0);
+  EXPECT_EQ(bad.sum(), 0u + 'w' + ('x' ^ 'w') + 4 + ('y' ^ 'x') + 8 + ('z' ^ 'y') + 12);
+  EXPECT_EQ(bad.compare("wxyz"), 0u);
+  ZOM_String good;
+  good.copy("wxyz");
+  EXPECT_EQ(good.compare(&bad), 0u);
+  ZOM_String joined;
+  joined.copy("ab");
+  EXPECT_EQ(joined.append(&bad), 1u);
+  EXPECT_EQ(textOf(joined), "abwxy");
+  EXPECT_EQ(joined.buffer[joined.length - 1], 0);
+  ZOM_String part;
+  EXPECT_EQ(bad.substring(&part, 2, 30), 0u) << "beyond the buffer";
+  EXPECT_EQ(bad.substring(&part, 1, 2), 1u);
+  EXPECT_EQ(textOf(part), "xy");
+  bad.buffer = nullptr;
 }
 
 TEST(StringTest, ReallocCreateEmptyAndEmptyReuseAsStated) {
