@@ -40,8 +40,8 @@ class ZOM_EXPORT ZOM_Host {
   uint8_t isA[ZOM_MAX_CLASSES][ZOM_MAX_CLASSES];
 };
 
-static_assert(offsetof(ZOM_Host, isA) == sizeof(void*), "ZOM_Host matrix follows the table pointer");
-static_assert(sizeof(ZOM_Host) == sizeof(void*) + 65536, "ZOM_Host size");
+static_assert(offsetof(ZOM_Host, isA) == (sizeof(void*) == 4 ? 4 : 8), "ZOM_Host matrix follows the table pointer");
+static_assert(sizeof(ZOM_Host) == (sizeof(void*) == 4 ? 65540 : 65544), "ZOM_Host size");
 
 // Size of the print buffer of ZOM_Host::printf, terminating zero included.
 constexpr size_t ZOM_PRINT_BUFFER_SIZE = 131072;

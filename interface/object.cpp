@@ -1,5 +1,6 @@
 // ZOM_Object: construction, destruction, the simple defaults of its table,
-// and the defaults of Part of the table that forward to other positions.
+// the array and hash defaults that forward to other positions, zomNew,
+// zomInstanceOf, and ZOM_Iterator.
 #include "interface/object.h"
 
 #include "interface/host_interface.h"
@@ -7,7 +8,9 @@
 
 uint32_t ZOM_Object::object_counter = 0;
 
-ZOM_Object::ZOM_Object() : validity(ZOM_VALID_TAG) { ++object_counter; }
+// The class ID is the registering host's or the factory's to write; until
+// then it reads 0 rather than whatever the storage held.
+ZOM_Object::ZOM_Object() : classID(0), validity(ZOM_VALID_TAG) { ++object_counter; }
 
 ZOM_Object::ZOM_Object(const ZOM_Object& other) : classID(other.classID), validity(other.validity) {}
 
@@ -18,9 +21,12 @@ ZOM_Object& ZOM_Object::operator=(const ZOM_Object& other) {
 }
 
 ZOM_Object::~ZOM_Object() {
-  classID = 0;
+  // Volatile stores: the tags must be there for whoever still holds the
+  // pointer, but to the optimiser they are stores to an object whose
+  // lifetime ends here, and it drops plain ones.
+  *static_cast<volatile uint32_t*>(&classID) = 0;
   --object_counter;
-  validity = ZOM_DEAD_TAG;
+  *static_cast<volatile uint32_t*>(&validity) = ZOM_DEAD_TAG;
 }
 
 void ZOM_Object::zomDestroy(uint32_t flags) ZOM_DESTROY_BODY(ZOM_Object)
@@ -92,6 +98,8 @@ ZOM_Iterator::~ZOM_Iterator() {}
 
 void ZOM_Iterator::zomDestroy(uint32_t flags) ZOM_DESTROY_BODY(ZOM_Iterator)
 
-void ZOM_Iterator::getNext(ZOM_Value* result) { result->initVoid(); }
+void ZOM_Iterator::getNext(ZOM_Value* result) {
+  if (result) result->initVoid();
+}
 void ZOM_Iterator::begin() {}
 void ZOM_Iterator::end() {}

@@ -72,7 +72,8 @@ static_assert(sizeof(ZOM_Object) == (sizeof(void*) == 4 ? 12 : 16), "ZOM_Object 
 class ZOM_EXPORT ZOM_Iterator {
  public:
   virtual void zomDestroy(uint32_t flags);
-  // Turns the record into void, without releasing what it held.
+  // Turns the record into void, without releasing what it held (a null
+  // record is left alone).
   virtual void getNext(ZOM_Value* result);
   virtual void begin();
   virtual void end();
@@ -85,6 +86,7 @@ class ZOM_EXPORT ZOM_Iterator {
   uint32_t data;  // touched only by the copy operations
 };
 
+static_assert(offsetof(ZOM_Iterator, data) == (sizeof(void*) == 4 ? 4 : 8), "ZOM_Iterator.data");
 static_assert(sizeof(ZOM_Iterator) == (sizeof(void*) == 4 ? 8 : 16), "ZOM_Iterator");
 
 // Number of positions in the table of a ZOM_Object.

@@ -17,14 +17,16 @@ void ZOM_Object::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* resul
         equal = operand->classID == 0;
       else
         equal = operand == this;
-      result->initInt(code == ZOM_OP_CEQ ? equal : !equal);
+      // Records may be null on the interface (the integer append of a host
+      // string gets one); then there is nowhere to answer.
+      if (result) result->initInt(code == ZOM_OP_CEQ ? equal : !equal);
       return;
     }
     case ZOM_OP_CLE:
     case ZOM_OP_CLT:
     case ZOM_OP_CGE:
     case ZOM_OP_CGT:
-      result->initInt(0);
+      if (result) result->initInt(0);
       return;
     default:
       return;
@@ -51,18 +53,19 @@ void ZOM_Object::zomOperatorSub(ZOM_Object* operand) { applyFixed(this, ZOM_OP_S
 void ZOM_Object::zomOperatorMul(ZOM_Object* operand) { applyFixed(this, ZOM_OP_MUL, operand); }
 void ZOM_Object::zomOperatorDiv(ZOM_Object* operand) { applyFixed(this, ZOM_OP_DIV, operand); }
 
+// The scans write their 0 only where there is a target.
 uint32_t ZOM_Object::zomScanI(int32_t* target) {
-  *target = 0;
+  if (target) *target = 0;
   return 0;
 }
 
 uint32_t ZOM_Object::zomScanF32(float* target) {
-  *target = 0.0f;
+  if (target) *target = 0.0f;
   return 0;
 }
 
 uint32_t ZOM_Object::zomScanF64(double* target) {
-  *target = 0.0;
+  if (target) *target = 0.0;
   return 0;
 }
 

@@ -43,28 +43,33 @@ void ZOM_Value::initObject(ZOM_Object* o, uint32_t owned) {
   value.object = o;
 }
 
-void ZOM_Value::release() {
-  if (owns()) value.object->zomDestroy(1);
+namespace {
+
+// Deletes what the record owns; the record itself is left as it was.
+void release(ZOM_Value& v) {
+  if (v.owns()) v.value.object->zomDestroy(1);
 }
 
-void ZOM_Value::unsetFast() { release(); }
+}  // namespace
+
+void ZOM_Value::unsetFast() { release(*this); }
 
 void ZOM_Value::unset() {
-  release();
+  release(*this);
   value.word = 0;
   type = ZOM_TYPE_VOID;
   deleteFlag = 0;
 }
 
 void ZOM_Value::initNull() {
-  release();
+  release(*this);
   type = ZOM_TYPE_OBJECT;
   value.word = 0;
   deleteFlag = 0;
 }
 
 void ZOM_Value::initNewString(ZOM_String* source) {
-  release();
+  release(*this);
   type = ZOM_TYPE_STRING;
   deleteFlag = 1;
   value.object = module_host ? module_host->zomNewByID(ZOM_CLID_STRING) : nullptr;
@@ -73,6 +78,9 @@ void ZOM_Value::initNewString(ZOM_String* source) {
 }
 
 ZOM_Value& ZOM_Value::operator=(ZOM_Value* source) {
+  // Taking over from itself would clear the delete flag it just took and
+  // leak the object.
+  if (!source || source == this) return *this;
   deleteFlag = source->deleteFlag;
   source->deleteFlag = 0;
   type = source->type;

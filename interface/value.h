@@ -62,7 +62,8 @@ class ZOM_EXPORT ZOM_Value {
   void initNewString(ZOM_String* source);
 
   // Take over `source`: its delete flag moves here. What this record held is
-  // not released and the second word is not copied.
+  // not released and the second word is not copied. A null source or the
+  // record itself changes nothing.
   ZOM_Value& operator=(ZOM_Value* source);
   // Plain copy of all four words, the delete flag included.
   ZOM_Value& operator=(const ZOM_Value& other);
@@ -71,9 +72,6 @@ class ZOM_EXPORT ZOM_Value {
   // True when the record owns what it holds: an object-like tag, a delete
   // flag and a non-null value.
   bool owns() const { return type > ZOM_TYPE_FLOAT && deleteFlag != 0 && value.object != nullptr; }
-
- private:
-  void release();
 };
 
 struct ZOM_EXPORT ZOM_TypeS {
@@ -91,14 +89,19 @@ struct ZOM_EXPORT ZOM_ValueS {
 };
 
 // Layouts shared with the host: 32-bit figures first, then 64-bit.
-static_assert(sizeof(ZOM_Word) == sizeof(void*), "a value word is one machine word");
-static_assert(sizeof(ZOM_Cell) == sizeof(void*), "a cell is one machine word");
-static_assert(sizeof(_zommemptr) == sizeof(void*), "_zommemptr is one machine word");
+static_assert(sizeof(ZOM_Word) == (sizeof(void*) == 4 ? 4 : 8), "a value word is one machine word");
+static_assert(sizeof(ZOM_Cell) == (sizeof(void*) == 4 ? 4 : 8), "a cell is one machine word");
+static_assert(sizeof(_zommemptr) == (sizeof(void*) == 4 ? 4 : 8), "_zommemptr is one machine word");
 static_assert(offsetof(ZOM_Value, type) == 0, "ZOM_Value.type");
 static_assert(offsetof(ZOM_Value, extra) == 4, "ZOM_Value.extra");
-static_assert(offsetof(ZOM_Value, value) == (sizeof(void*) == 4 ? 4 * 2 : 8), "ZOM_Value.value");
+static_assert(offsetof(ZOM_Value, value) == (sizeof(void*) == 4 ? 8 : 8), "ZOM_Value.value");
 static_assert(offsetof(ZOM_Value, deleteFlag) == (sizeof(void*) == 4 ? 12 : 16), "ZOM_Value.deleteFlag");
 static_assert(sizeof(ZOM_Value) == (sizeof(void*) == 4 ? 16 : 24), "ZOM_Value size");
-static_assert(sizeof(ZOM_ValueS) == sizeof(ZOM_Value), "ZOM_ValueS has the shape of ZOM_Value");
-static_assert(offsetof(ZOM_ValueS, deleteFlag) == offsetof(ZOM_Value, deleteFlag), "ZOM_ValueS.deleteFlag");
-static_assert(sizeof(ZOM_TypeS) == 8, "ZOM_TypeS is two words");
+static_assert(offsetof(ZOM_ValueS, type) == 0, "ZOM_ValueS.type");
+static_assert(offsetof(ZOM_ValueS, extra) == 4, "ZOM_ValueS.extra");
+static_assert(offsetof(ZOM_ValueS, value) == (sizeof(void*) == 4 ? 8 : 8), "ZOM_ValueS.value");
+static_assert(offsetof(ZOM_ValueS, deleteFlag) == (sizeof(void*) == 4 ? 12 : 16), "ZOM_ValueS.deleteFlag");
+static_assert(sizeof(ZOM_ValueS) == (sizeof(void*) == 4 ? 16 : 24), "ZOM_ValueS size");
+static_assert(offsetof(ZOM_TypeS, word1) == 0, "ZOM_TypeS.word1");
+static_assert(offsetof(ZOM_TypeS, word2) == 4, "ZOM_TypeS.word2");
+static_assert(sizeof(ZOM_TypeS) == (sizeof(void*) == 4 ? 8 : 8), "ZOM_TypeS is two words");

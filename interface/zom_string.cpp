@@ -17,6 +17,28 @@ uint32_t boundedLength(const char* text, uint32_t limit) {
   return zero ? static_cast<uint32_t>(static_cast<const char*>(zero) - text) : limit;
 }
 
+// The bytes of a string's text that its buffer really holds: `length`, but
+// never more than the buffer's size (a host may hand over anything).
+uint32_t heldBytes(const ZOM_String* s) {
+  if (!s->buffer) return 0;
+  return s->length < s->size() ? s->length : s->size();
+}
+
+// A buffer of `size` bytes, or null when the size field cannot record it.
+char* newBuffer(uint64_t size) {
+  if (size == 0 || size > ZOM_STRING_SIZE_MASK) return nullptr;
+  return static_cast<char*>(std::malloc(static_cast<size_t>(size)));
+}
+
+// Puts a buffer this class allocated in place of the old one, which is
+// released if owned. Callers read everything they need from the old buffer
+// first, so a string that is its own source never reads a released buffer.
+void install(ZOM_String* s, char* fresh, uint32_t size, uint32_t kept_flags) {
+  if (s->buffer && (s->sizeFlags & ZOM_STRFLAG_OWNED)) std::free(s->buffer);
+  s->buffer = fresh;
+  s->sizeFlags = (kept_flags & ~ZOM_STRING_SIZE_MASK) | size | ZOM_STRFLAG_OWNED;
+}
+
 }  // namespace
 
 ZOM_String::ZOM_String() : sizeFlags(0), length(0), key(ZOM_STRING_NO_KEY), buffer(nullptr) {
@@ -56,27 +78,31 @@ void ZOM_String::free() {
 
 void ZOM_String::visit(const char* text) {
   free();
+  buffer = nullptr;
+  length = 0;
+  sizeFlags = 0;
   key = ZOM_STRING_NO_KEY;
   if (!text) return;
-  // A text longer than the size field can record is borrowed only up to
-  // what the field holds, so no size ever spills into the flag bits.
-  uint32_t n = boundedLength(text, ZOM_STRING_SIZE_MASK - 1);
+  // A text too long for the 24-bit size field is not borrowed at all: its
+  // size would spill into the flag bits, and a shorter size would leave the
+  // string without its terminating zero.
+  uint32_t n = boundedLength(text, ZOM_STRING_SIZE_MASK);
+  if (n == ZOM_STRING_SIZE_MASK) return;
   buffer = const_cast<char*>(text);
   length = n + 1;
   sizeFlags = n + 1;
 }
 
 uint32_t ZOM_String::alloc(uint32_t size) {
-  if (size == length) {
-    key = ZOM_STRING_NO_KEY;
-    return buffer ? 1 : 0;
-  }
+  key = ZOM_STRING_NO_KEY;
+  // The length says how much the caller may write: keep the buffer only
+  // when it really holds that much.
+  if (size == length && (!buffer || size <= this->size())) return buffer ? 1 : 0;
   if (buffer && (sizeFlags & ZOM_STRFLAG_OWNED)) std::free(buffer);
   buffer = nullptr;
   sizeFlags = 0;
   length = 0;
-  key = ZOM_STRING_NO_KEY;
-  // A size the 24-bit field cannot record is refused: no buffer.
+  // A size the 24-bit field cannot record fails like an exhausted heap.
   if (size == 0 || size > ZOM_STRING_SIZE_MASK) return 0;
   buffer = static_cast<char*>(std::calloc(size, 1));
   if (!buffer) return 0;
@@ -113,99 +139,88 @@ uint32_t ZOM_String::empty() {
 uint32_t ZOM_String::copy(ZOM_String* source) {
   if (!source) return 0;
   if (source->length == 0) return createEmpty();
-  if (source == this) {
-    key = ZOM_STRING_NO_KEY;
-    return 1;
-  }
-  // A source whose length claims more than its buffer holds is taken only
-  // as far as its buffer goes.
-  uint32_t n = source->length;
-  if (!source->buffer) return createEmpty();
-  if (n > source->size()) n = source->size();
+  uint32_t n = heldBytes(source);
+  if (n == 0) return createEmpty();
+  const uint32_t source_flags = source->sizeFlags;
   if (buffer && size() >= n) {
-    length = n;
-    key = ZOM_STRING_NO_KEY;
-  } else if (!alloc(n)) {
-    return 0;
+    std::memmove(buffer, source->buffer, n);
+  } else {
+    char* fresh = newBuffer(n);
+    if (!fresh) return 0;
+    std::memcpy(fresh, source->buffer, n);
+    install(this, fresh, n, 0);
   }
-  std::memmove(buffer, source->buffer, n);
-  if (source->sizeFlags & ZOM_STRFLAG_MARK) sizeFlags |= ZOM_STRFLAG_MARK;
+  length = n;
+  key = ZOM_STRING_NO_KEY;
+  // A source whose length runs past its buffer gives what the buffer holds,
+  // still ending in a zero.
+  if (n < source->length) buffer[n - 1] = 0;
+  if (source_flags & ZOM_STRFLAG_MARK) sizeFlags |= ZOM_STRFLAG_MARK;
   return 1;
 }
 
 uint32_t ZOM_String::copy(const char* text) {
   if (!text) return createEmpty();
   size_t n = std::strlen(text);
-  if (n + 1 > ZOM_STRING_SIZE_MASK) return 0;
+  if (n >= ZOM_STRING_SIZE_MASK) return 0;
   uint32_t need = static_cast<uint32_t>(n + 1);
   if (buffer && size() >= need) {
-    length = need;
-    key = ZOM_STRING_NO_KEY;
-  } else if (!alloc(need)) {
-    return 0;
+    std::memmove(buffer, text, n);
+  } else {
+    char* fresh = newBuffer(need);
+    if (!fresh) return 0;
+    std::memcpy(fresh, text, n);
+    install(this, fresh, need, 0);
   }
-  std::memmove(buffer, text, n);
   buffer[n] = 0;
+  length = need;
+  key = ZOM_STRING_NO_KEY;
   return 1;
 }
 
 uint32_t ZOM_String::append(ZOM_String* other) {
   if (!other || !other->buffer || other->length == 0) return 0;
-  uint32_t other_length = other->length;
-  if (other_length > other->size()) other_length = other->size();
-  uint64_t need = static_cast<uint64_t>(length) + other_length;
-  if (length == 0) need = other_length;  // no terminating zero to write over
+  uint32_t add = heldBytes(other);
+  if (add == 0) return 0;
+  const bool cut = add < other->length;
+  uint32_t own = heldBytes(this);
+  uint32_t at = own ? own - 1 : 0;  // over the terminating zero
+  uint64_t need = static_cast<uint64_t>(own) + add;
   if (buffer && size() >= need) {
-    uint32_t at = length ? length - 1 : 0;
-    // memmove: appending a string to itself reads and writes one buffer.
-    std::memmove(buffer + at, other->buffer, other_length);
-    length = at + other_length;
-    key = ZOM_STRING_NO_KEY;
-    return 1;
+    // memmove: a string appended to itself reads and writes one buffer.
+    std::memmove(buffer + at, other->buffer, add);
+  } else {
+    char* fresh = newBuffer(need);
+    if (!fresh) return 0;
+    if (at) std::memcpy(fresh, buffer, at);
+    std::memcpy(fresh + at, other->buffer, add);
+    install(this, fresh, static_cast<uint32_t>(need), sizeFlags);
   }
-  if (need > ZOM_STRING_SIZE_MASK) return 0;
-  char* grown = static_cast<char*>(std::malloc(static_cast<size_t>(need)));
-  if (!grown) return 0;
-  uint32_t kept = (buffer && length > 1) ? length - 1 : 0;
-  if (kept) std::memcpy(grown, buffer, kept);
-  // Copied before the old buffer goes, so a string appended to itself is
-  // never read after its release.
-  std::memcpy(grown + kept, other->buffer, other_length);
-  if (buffer && (sizeFlags & ZOM_STRFLAG_OWNED)) std::free(buffer);
-  buffer = grown;
-  length = kept + other_length;
-  sizeFlags = (sizeFlags & ~ZOM_STRING_SIZE_MASK) | static_cast<uint32_t>(need) | ZOM_STRFLAG_OWNED;
+  length = at + add;
   key = ZOM_STRING_NO_KEY;
+  if (cut) buffer[length - 1] = 0;
   return 1;
 }
 
 uint32_t ZOM_String::substring(ZOM_String* target, uint32_t start, uint32_t count) {
   if (!target) return 0;
-  if (count == 0 || !buffer || static_cast<uint64_t>(start) + count > length) {
+  if (count == 0 || !buffer || static_cast<uint64_t>(start) + count > heldBytes(this)) {
     target->empty();
     return 0;
   }
-  char last = buffer[start + count - 1];
-  uint32_t need = last == 0 ? count : count + 1;
-  if (target == this) {
-    // In place: the range moves to the front of this very buffer.
-    if (size() < need) {
-      if (need > ZOM_STRING_SIZE_MASK) return 0;
-      char* grown = static_cast<char*>(std::malloc(need));
-      if (!grown) return 0;
-      std::memcpy(grown, buffer + start, count);
-      if (sizeFlags & ZOM_STRFLAG_OWNED) std::free(buffer);
-      buffer = grown;
-      sizeFlags = need | ZOM_STRFLAG_OWNED;
-    } else {
-      std::memmove(buffer, buffer + start, count);
-    }
-    length = need;
-    key = ZOM_STRING_NO_KEY;
-  } else {
-    if (!target->realloc(need)) return 0;
+  const char last = buffer[start + count - 1];
+  const uint32_t need = last == 0 ? count : count + 1;
+  if (target->buffer && target->size() >= need) {
+    // Also right when the target is this string or shares its buffer.
     std::memmove(target->buffer, buffer + start, count);
+  } else {
+    char* fresh = newBuffer(need);
+    if (!fresh) return 0;
+    std::memcpy(fresh, buffer + start, count);
+    install(target, fresh, need, 0);
   }
+  target->length = need;
+  target->key = ZOM_STRING_NO_KEY;
   if (last != 0) target->buffer[count] = 0;
   return 1;
 }
@@ -214,12 +229,11 @@ uint32_t ZOM_String::compare(const char* text) {
   if (!text) return 0;
   if (text[0] == 0) return 1;
   if (length == 0) return 1;
-  if (!buffer) return 0;
+  if (heldBytes(this) != length) return 0;
   if (std::strlen(text) + 1 != length) return 0;
-  // Equal through the terminating zeros, with no zero inside this string.
-  uint32_t i = 0;
-  while (i < length && buffer[i] == text[i] && buffer[i] != 0) ++i;
-  return (i == length - 1 && buffer[i] == 0 && text[i] == 0) ? 1 : 0;
+  // Equal through both terminating zeros: the text has none before
+  // length - 1, so neither may this string.
+  return std::memcmp(buffer, text, length) == 0 ? 1 : 0;
 }
 
 uint32_t ZOM_String::compare(ZOM_String* other) {
@@ -227,29 +241,27 @@ uint32_t ZOM_String::compare(ZOM_String* other) {
   if (other->length != length) return 0;
   uint32_t other_key = other->getKey();
   if (other_key != getKey()) return 0;
+  // Two strings without text never compare equal.
   if (!buffer || !other->buffer || length == 0) return 0;
+  if (heldBytes(this) != length || heldBytes(other) != length) return 0;
   return std::memcmp(buffer, other->buffer, length) == 0 ? 1 : 0;
 }
 
 int32_t ZOM_String::indexOf(uint8_t c, uint32_t start) {
-  if (!buffer) return -1;
-  uint32_t end = length < size() ? length : size();
+  uint32_t end = heldBytes(this);
   for (uint32_t i = start; i < end; ++i)
     if (static_cast<uint8_t>(buffer[i]) == c) return static_cast<int32_t>(i);
   return -1;
 }
 
 int32_t ZOM_String::lastIndexOf(uint8_t c, uint32_t start) {
-  if (!buffer) return -1;
-  uint32_t end = length < size() ? length : size();
-  for (uint32_t i = end; i > start; --i)
+  for (uint32_t i = heldBytes(this); i > start; --i)
     if (static_cast<uint8_t>(buffer[i - 1]) == c) return static_cast<int32_t>(i - 1);
   return -1;
 }
 
 uint32_t ZOM_String::sum() {
-  if (!buffer || length == 0) return 0;
-  uint32_t end = length < size() ? length : size();
+  uint32_t end = heldBytes(this);
   uint32_t total = 0;
   uint32_t previous = 0;
   for (uint32_t i = 0; i < end; ++i) {

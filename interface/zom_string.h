@@ -21,6 +21,10 @@ class ZOM_EXPORT ZOM_String : public ZOM_Object {
   ZOM_String& operator=(const ZOM_String& other);
   ~ZOM_String();
 
+  // Every read stops at the buffer's size, whatever `length` claims. A size
+  // above ZOM_STRING_SIZE_MASK is refused: alloc and realloc fail as on an
+  // exhausted heap (no text, 0); copy, append and substring answer 0 and
+  // leave the string (the target) as it was; visit borrows nothing.
   void free();
   void visit(const char* text);
   uint32_t alloc(uint32_t size);
@@ -29,7 +33,10 @@ class ZOM_EXPORT ZOM_String : public ZOM_Object {
   uint32_t empty();
   uint32_t copy(ZOM_String* source);
   uint32_t copy(const char* text);
+  // A string may be appended to itself: its bytes are read before its old
+  // buffer goes.
   uint32_t append(ZOM_String* other);
+  // The target may be this string itself or share its buffer.
   uint32_t substring(ZOM_String* target, uint32_t start, uint32_t count);
   uint32_t compare(const char* text);
   uint32_t compare(ZOM_String* other);
@@ -38,6 +45,7 @@ class ZOM_EXPORT ZOM_String : public ZOM_Object {
   uint32_t sum();
   void genKey();
   uint32_t getKey();
+  // A buffer without a zero within its size gets one in its last byte.
   void fixLength();
   void printf(const char* format, ...)
 #if defined(__GNUC__)
