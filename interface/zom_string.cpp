@@ -96,8 +96,10 @@ void ZOM_String::visit(const char* text) {
 uint32_t ZOM_String::alloc(uint32_t size) {
   key = ZOM_STRING_NO_KEY;
   // The length says how much the caller may write: keep the buffer only
-  // when it really holds that much.
-  if (size == length && (!buffer || size <= this->size())) return buffer ? 1 : 0;
+  // when it really holds that much, and only a buffer the string owns. A
+  // borrowed text (visit) may be a constant that the caller must not write.
+  if (size == length && (!buffer || (size <= this->size() && (sizeFlags & ZOM_STRFLAG_OWNED))))
+    return buffer ? 1 : 0;
   if (buffer && (sizeFlags & ZOM_STRFLAG_OWNED)) std::free(buffer);
   buffer = nullptr;
   sizeFlags = 0;

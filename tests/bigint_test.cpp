@@ -165,6 +165,18 @@ TEST_F(BigIntTest, TextLongerThanAStringCanHoldIsRefused) {
   EXPECT_EQ(callAt<uint32_t>(x, POS_TO_STRING, static_cast<ZOM_String*>(nullptr)), 0u);
 }
 
+TEST_F(BigIntTest, TextIntoABorrowedConstantGetsABufferOfItsOwn) {
+  // A host string that borrows a constant of exactly the size the text
+  // needs (5 digits, a sign, the zero): the constant is never written.
+  static const char constant[] = "abcdef";
+  ZOM_Object* x = bigint("12345");
+  HostString s;
+  s.visit(constant);
+  ASSERT_EQ(callAt<uint32_t>(x, POS_TO_STRING, static_cast<ZOM_String*>(&s)), 1u);
+  EXPECT_STREQ(s.buffer, "12345");
+  EXPECT_STREQ(constant, "abcdef");
+}
+
 TEST_F(BigIntTest, SetBaseStoresAtLeastTwoUntilTheNextBigInt) {
   ZOM_Object* x = made("BigInt");
   struct Case {

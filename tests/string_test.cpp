@@ -119,6 +119,15 @@ TEST(StringTest, AllocGivesExactZeroFilledOwnedBuffers) {
   EXPECT_NE(short_buffer.buffer, lent.bytes);
   EXPECT_EQ(short_buffer.size(), 12u);
 
+  // Nor is a borrowed text, which may be a constant: the caller writes next.
+  static const char constant[] = "BigInt";
+  ZOM_String borrowed;
+  borrowed.visit(constant);
+  EXPECT_EQ(borrowed.alloc(7), 1u);
+  EXPECT_NE(borrowed.buffer, constant);
+  EXPECT_EQ(borrowed.sizeFlags, 7u | ZOM_STRFLAG_OWNED);
+  EXPECT_STREQ(constant, "BigInt");
+
   EXPECT_EQ(s.alloc(0), 0u);
   EXPECT_EQ(s.buffer, nullptr);
   EXPECT_EQ(s.length, 0u);
