@@ -14,8 +14,9 @@ int32_t BigRat::string_base = 10;
 
 namespace {
 
-// GMP's text functions that the class uses are defined for these radixes.
-bool textRadix() { return BigRat::string_base >= 2 && BigRat::string_base <= 36; }
+// GMP's text functions take radixes 2 to 62 (digits 0-9, then a-z up to 36;
+// above it A-Z, then a-z). A larger string_base has no text form.
+bool textRadix() { return BigRat::string_base >= 2 && BigRat::string_base <= 62; }
 
 // Makes num/den a fraction the class may hold: false for a zero
 // denominator, else a negative denominator's sign moves to the numerator.

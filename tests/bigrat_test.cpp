@@ -81,6 +81,7 @@ TEST_F(BigRatTest, SetStringStoresWithoutCanonicalising) {
       {10, " 12 / 18 ", 1, "12/18"},
       {16, "ff/A", 1, "255/10"},
       {36, "z", 1, "35"},
+      {62, "zZ/10", 1, "3817/62"},
       {10, "18446744073709551617/3", 1, "18446744073709551617/3"},
       // A minus sign on the denominator moves to the numerator.
       {10, "6/-4", 1, "-6/4"},
@@ -94,7 +95,7 @@ TEST_F(BigRatTest, SetStringStoresWithoutCanonicalising) {
       {10, "1/", 0, "5/7"},
       {10, "/3", 0, "5/7"},
       {10, "1/2/3", 0, "5/7"},
-      {37, "1", 0, "5/7"},
+      {63, "1", 0, "5/7"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " in radix " + std::to_string(c.base));
@@ -133,7 +134,7 @@ TEST_F(BigRatTest, TextFormInTheClassRadix) {
   } cases[] = {
       {"-1/3", 3, "-1/10"},    {"7", 10, "7"},          {"-12/8", 10, "-3/2"},
       {"255/16", 16, "ff/10"}, {"-255", 2, "-11111111"}, {"71/36", 36, "1z/10"},
-      {"0/5", 10, "0"},        {"18446744073709551617/18446744073709551616", 16, "10000000000000001/10000000000000000"},
+      {"0/5", 10, "0"},        {"3817/62", 62, "zZ/10"},        {"18446744073709551617/18446744073709551616", 16, "10000000000000001/10000000000000000"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -144,9 +145,9 @@ TEST_F(BigRatTest, TextFormInTheClassRadix) {
   }
 }
 
-TEST_F(BigRatTest, RadixAbove36WritesNoText) {
+TEST_F(BigRatTest, RadixAbove62WritesNoText) {
   ZOM_Object* r = rat("6/4");
-  callIntArg(r, "setBase", 37);
+  callIntArg(r, "setBase", 63);
   HostString* s = text("keep");
   EXPECT_EQ(callAt<uint32_t>(r, 48, static_cast<ZOM_String*>(s)), 0u);
   EXPECT_STREQ(s->buffer, "keep");
@@ -258,9 +259,12 @@ TEST_F(BigRatTest, SettersTakeStringsInTheClassRadix) {
   callIntArg(r, "setBase", 16);
   EXPECT_EQ(callObjectArg(r, "setDenumerator", text("ff")), 1);
   EXPECT_EQ(stored(r), "5/255");
-  callIntArg(r, "setBase", 37);
+  callIntArg(r, "setBase", 62);
+  EXPECT_EQ(callObjectArg(r, "setNumerator", text("z")), 1);
+  EXPECT_EQ(stored(r), "61/255");
+  callIntArg(r, "setBase", 63);
   EXPECT_EQ(callObjectArg(r, "setNumerator", text("1")), 1);
-  EXPECT_EQ(stored(r), "5/255");
+  EXPECT_EQ(stored(r), "61/255");
 }
 
 TEST_F(BigRatTest, CanonicalizeAfterTheSetters) {
