@@ -9,9 +9,14 @@ static_assert(sizeof(HostString) == sizeof(ZOM_String), "string array elements a
 
 namespace {
 
+uint32_t allowed_allocs = 0;
 uint32_t refused_allocs = 0;
 
 bool refuseThisAlloc() {
+  if (allowed_allocs) {
+    --allowed_allocs;
+    return false;
+  }
   if (!refused_allocs) return false;
   --refused_allocs;
   return true;
@@ -19,7 +24,10 @@ bool refuseThisAlloc() {
 
 }  // namespace
 
-void refuseHostArrayAlloc(uint32_t count) { refused_allocs = count; }
+void refuseHostArrayAlloc(uint32_t count, uint32_t allowed) {
+  refused_allocs = count;
+  allowed_allocs = count ? allowed : 0;
+}
 
 // HostIntArray
 

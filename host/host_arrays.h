@@ -59,5 +59,6 @@ ZOM_Object* makeHostIntArray();
 ZOM_Object* makeHostStringArray();
 ZOM_Object* makeHostValueArray();
 
-// Test hook: the next `count` zomArrayAlloc calls of any host array fail.
-void refuseHostArrayAlloc(uint32_t count);
+// Test hook: after `allowed` more zomArrayAlloc calls of any host array,
+// the next `count` fail.
+void refuseHostArrayAlloc(uint32_t count, uint32_t allowed = 0);
