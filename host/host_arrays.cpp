@@ -1,5 +1,6 @@
 #include "host/host_arrays.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -82,7 +83,7 @@ void HostStringArray::zomDestroy(uint32_t flags) ZOM_DESTROY_BODY(HostStringArra
 void HostStringArray::clear() {
   if (elements) {
     HostString* strings = static_cast<HostString*>(elements);
-    for (uint32_t i = 0; i < capacity; ++i) strings[i].~HostString();
+    for (uint32_t i = 0; i < capacity; ++i) strings[i].HostString::~HostString();
     ::operator delete(static_cast<void*>(strings));
   }
   elements = nullptr;
@@ -92,8 +93,9 @@ void HostStringArray::clear() {
 
 uint32_t HostStringArray::zomArrayAlloc(uint32_t n, uint32_t, uint32_t, uint32_t) {
   clear();
-  if (n == 0 || n > SIZE_MAX / sizeof(HostString) || refuseThisAlloc()) return 0;
-  void* storage = ::operator new(n * sizeof(HostString), std::nothrow);
+  uint64_t bytes = uint64_t{n} * sizeof(HostString);
+  if (n == 0 || bytes > SIZE_MAX || refuseThisAlloc()) return 0;
+  void* storage = ::operator new(static_cast<size_t>(bytes), std::nothrow);
   if (!storage) return 0;
   HostString* strings = static_cast<HostString*>(storage);
   for (uint32_t i = 0; i < n; ++i) new (&strings[i]) HostString();

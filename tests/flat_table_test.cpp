@@ -379,11 +379,11 @@ std::map<std::string, Row> FlatTableTest::specialRows() {
       {"zomMethodGetAdr", 7, {R}, {call(9), call(16)}, {}, false, {}, {},
        ints({low32(entries[0]), low32(entries[1])})},
       {"zomConstantGetTypes", 7, {R}, {call(17), call(19)}, {}, false, {}, {}, ints({1, 2, 4})},
-      {"zomMemberGetNames", 7, {R}, {call(4), call(5)}, {}, false, {}, {}, names({"m0", "m1"})},
-      {"zomMemberGetObjectTypes", 7, {R}, {call(4), call(7)}, {}, false, {}, {}, names({"mo0", nullptr})},
-      {"zomMethodGetNames", 7, {R}, {call(9), call(10)}, {}, false, {}, {}, names({"f0", "f1"})},
-      {"zomMethodGetReturnObjectTypes", 7, {R}, {call(9), call(15)}, {}, false, {}, {}, names({"", nullptr})},
-      {"zomConstantGetNames", 7, {R}, {call(17), call(18)}, {}, false, {}, {}, names({"c0", "c1", "c2"})},
+      {"zomMemberGetNames", 7, {R}, {call(4), call(5)}, {}, false, {}, {}, names({member_names[0], member_names[1]})},
+      {"zomMemberGetObjectTypes", 7, {R}, {call(4), call(7)}, {}, false, {}, {}, names({member_object_types[0], member_object_types[1]})},
+      {"zomMethodGetNames", 7, {R}, {call(9), call(10)}, {}, false, {}, {}, names({method_names[0], method_names[1]})},
+      {"zomMethodGetReturnObjectTypes", 7, {R}, {call(9), call(15)}, {}, false, {}, {}, names({return_object_types[0], return_object_types[1]})},
+      {"zomConstantGetNames", 7, {R}, {call(17), call(18)}, {}, false, {}, {}, names({constant_names[0], constant_names[1], constant_names[2]})},
       {"zomMethodGetParameterTypes", 7, {R}, {call(9), call(11), call(12)}, {}, false, {}, {},
        [](ZOM_Value& r) {
          ASSERT_EQ(r.type, ZOM_TYPE_OBJECT);
