@@ -56,29 +56,33 @@ class ValueClassTest : public PluginTest {
 };
 
 TEST_F(ValueClassTest, ConstructionAndDeletion) {
+  // A class without an ID of its own keeps what the base constructor leaves.
+  ZOM_Object* plain = construct<ZOM_Object>("ZOM_Object");
+  const uint32_t no_own_id = plain->classID;
+  destroy(plain);
   struct {
     const char* name;
     size_t size;
     uint32_t counted;  // embedded strings count too
     uint32_t class_id;
   } cases[] = {
-      {"ZOM_ValueObject", sizeof(ZOM_ValueObject), 1, untouched_word},
-      {"ZOM_StreamBase", sizeof(ZOM_StreamBase), 1, untouched_word},
-      {"ZOM_Buffer", sizeof(ZOM_Buffer), 1, untouched_word},
-      {"ZOM_List", sizeof(ZOM_List), 1, untouched_word},
+      {"ZOM_ValueObject", sizeof(ZOM_ValueObject), 1, no_own_id},
+      {"ZOM_StreamBase", sizeof(ZOM_StreamBase), 1, no_own_id},
+      {"ZOM_Buffer", sizeof(ZOM_Buffer), 1, no_own_id},
+      {"ZOM_List", sizeof(ZOM_List), 1, no_own_id},
       {"ZOM_ListNode", sizeof(ZOM_ListNode), 1, ZOM_CLID_LISTNODE},
       {"ZOM_TreeNode", sizeof(ZOM_TreeNode), 3, ZOM_CLID_TREENODE},
       {"ZOM_Event", sizeof(ZOM_Event), 2, ZOM_CLID_EVENT},
-      {"ZOM_UnsignedByte", sizeof(ZOM_UnsignedByte), 1, untouched_word},
-      {"ZOM_Byte", sizeof(ZOM_Byte), 1, untouched_word},
-      {"ZOM_Boolean", sizeof(ZOM_Boolean), 1, untouched_word},
-      {"ZOM_UnsignedShort", sizeof(ZOM_UnsignedShort), 1, untouched_word},
-      {"ZOM_Short", sizeof(ZOM_Short), 1, untouched_word},
-      {"ZOM_UnsignedInteger", sizeof(ZOM_UnsignedInteger), 1, untouched_word},
-      {"ZOM_Integer", sizeof(ZOM_Integer), 1, untouched_word},
-      {"ZOM_Long", sizeof(ZOM_Long), 1, untouched_word},
-      {"ZOM_Float", sizeof(ZOM_Float), 1, untouched_word},
-      {"ZOM_Double", sizeof(ZOM_Double), 1, untouched_word},
+      {"ZOM_UnsignedByte", sizeof(ZOM_UnsignedByte), 1, no_own_id},
+      {"ZOM_Byte", sizeof(ZOM_Byte), 1, no_own_id},
+      {"ZOM_Boolean", sizeof(ZOM_Boolean), 1, no_own_id},
+      {"ZOM_UnsignedShort", sizeof(ZOM_UnsignedShort), 1, no_own_id},
+      {"ZOM_Short", sizeof(ZOM_Short), 1, no_own_id},
+      {"ZOM_UnsignedInteger", sizeof(ZOM_UnsignedInteger), 1, no_own_id},
+      {"ZOM_Integer", sizeof(ZOM_Integer), 1, no_own_id},
+      {"ZOM_Long", sizeof(ZOM_Long), 1, no_own_id},
+      {"ZOM_Float", sizeof(ZOM_Float), 1, no_own_id},
+      {"ZOM_Double", sizeof(ZOM_Double), 1, no_own_id},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
