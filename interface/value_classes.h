@@ -46,7 +46,7 @@ class ZOM_EXPORT ZOM_StreamBase : public ZOM_Object {
 };
 
 // A byte buffer. It answers the array queries from its fields and never
-// releases `bytes`: the storage is whoever filled it.
+// releases `bytes`: the storage belongs to whoever filled it.
 class ZOM_EXPORT ZOM_Buffer : public ZOM_StreamBase {
  public:
   void zomDestroy(uint32_t flags) override;
