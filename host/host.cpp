@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/host_arrays.h"
+#include "host/host_buffer.h"
 #include "host/host_string.h"
 #include "interface/object.h"
 
@@ -27,6 +29,10 @@ Host::Host() {
   derive(derived_string_id, ZOM_CLID_STRING);
   setMaker(ZOM_CLID_STRING, makeString);
   setMaker(derived_string_id, makeDerivedString);
+  setMaker(ZOM_CLID_INTARRAY, makeHostIntArray);
+  setMaker(ZOM_CLID_STRINGARRAY, makeHostStringArray);
+  setMaker(ZOM_CLID_VALUEARRAY, makeHostValueArray);
+  setMaker(ZOM_CLID_BUFFER, makeHostBuffer);
   // The host's own copy of the interface base reaches the host through it.
   if (!module_host) module_host = this;
 }

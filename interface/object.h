@@ -54,6 +54,16 @@ class ZOM_EXPORT ZOM_Object {
   uint32_t zomCanDeserializeClass(ZOM_Object* stream);
 
   // --- script-callable wrappers (the _zom* members) ---
+  // _<operation> behaves as zom_object_<operation> (flat_entry.h) called with
+  // this object, with 32-bit ints for every integer. Two answer only the low
+  // 32 bits: _zomStreamReadI64 of the value, _zomArrayGetPointer of the
+  // address (exact on 32-bit targets; on 64-bit ones the contract's 32-bit
+  // field keeps the low half).
+#include "interface/flat_operations.h"
+#define ZOM_DECLARE_WRAPPER(family, result, name, params, wrapper_result) \
+  wrapper_result _##name ZOM_WRAPPER_PARAMS_##params;
+  ZOM_FLAT_OPERATIONS(ZOM_DECLARE_WRAPPER)
+#undef ZOM_DECLARE_WRAPPER
   // --- end of script-callable wrappers ---
 
   uint32_t classID;   // below 256; 0 after destruction
