@@ -31,11 +31,10 @@ void subInt(mpz_ptr v, int32_t n) {
     mpz_add_ui(v, v, zomMagnitude(n));
 }
 
-// A product may have at most max_result_bits bits: repeated squaring would
-// otherwise run GMP out of memory, which ends the process.
-bool productFits(mpz_srcptr v, size_t other_bits) {
-  return mpz_sizeinbase(v, 2) + uint64_t{other_bits} <= max_result_bits;
-}
+// A product may have at most max_result_bits bits (counted by whole limbs):
+// repeated squaring would otherwise run GMP out of memory, which ends the
+// process.
+bool productFits(mpz_srcptr v, uint64_t other_bits) { return limbBits(v) + other_bits <= max_result_bits; }
 
 void mulInt(mpz_ptr v, int32_t n) {
   if (productFits(v, 32)) mpz_mul_si(v, v, n);
@@ -89,7 +88,7 @@ void apply(mpz_ptr v, mpz_srcptr b) {
 }
 
 void multiply(mpz_ptr v, mpz_srcptr b) {
-  if (productFits(v, mpz_sizeinbase(b, 2))) mpz_mul(v, v, b);
+  if (productFits(v, limbBits(b))) mpz_mul(v, v, b);
 }
 
 void divide(mpz_ptr v, mpz_srcptr b) {

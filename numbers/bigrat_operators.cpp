@@ -141,14 +141,14 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
     mpq_div_2exp(value, value, count);
 }
 
-// Whether the parts of an arithmetic result stay within max_result_bits:
-// sums and products cross-multiply numerators and denominators, so together
-// they can need as many bits as the four parts hold. Repeated squaring would
-// otherwise run GMP out of memory, which ends the process.
+// Whether the parts of an arithmetic result stay within max_result_bits
+// (counted by whole limbs): sums and products cross-multiply numerators and
+// denominators, so together they can need as many bits as the four parts
+// hold. Repeated squaring would otherwise run GMP out of memory, which ends
+// the process.
 bool resultFits(mpq_srcptr a, mpq_srcptr b) {
-  uint64_t bits = uint64_t{mpz_sizeinbase(mpq_numref(a), 2)} + mpz_sizeinbase(mpq_denref(a), 2) +
-                  mpz_sizeinbase(mpq_numref(b), 2) + mpz_sizeinbase(mpq_denref(b), 2);
-  return bits <= max_result_bits;
+  return limbBits(mpq_numref(a)) + limbBits(mpq_denref(a)) + limbBits(mpq_numref(b)) + limbBits(mpq_denref(b)) <=
+         max_result_bits;
 }
 
 }  // namespace
