@@ -11,7 +11,7 @@
 
 namespace {
 
-const int op_object = 36, op_int = 50, op_f32 = 51, op_f64 = 52;
+const int op_object = pos_zomOperator, op_int = pos_zomOperatorI, op_f32 = pos_zomOperatorF32, op_f64 = pos_zomOperatorF64;
 const int32_t no_result = -1;  // the record must stay untouched
 
 class BigRatOperatorTest : public RationalTest {

@@ -10,24 +10,25 @@
 
 #include "tests/support/number_layout.h"
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/positions.h"
 
 // Table positions of the operations under test.
 enum : int {
-  pos_operator = 36,
-  pos_operator_init = 37,
-  pos_operator_assign = 38,
-  pos_scan_i = 45,
-  pos_scan_f32 = 46,
-  pos_scan_f64 = 47,
-  pos_to_string = 48,
-  pos_scan_i64 = 49,
-  pos_operator_i = 50,
-  pos_operator_f32 = 51,
-  pos_operator_f64 = 52,
-  pos_value_of_i = 53,
-  pos_value_of_f32 = 54,
-  pos_value_of_f64 = 55,
-  pos_value_of_i64 = 57,
+  pos_operator = pos_zomOperator,
+  pos_operator_init = pos_zomOperatorInit,
+  pos_operator_assign = pos_zomOperatorAssign,
+  pos_scan_i = pos_zomScanI,
+  pos_scan_f32 = pos_zomScanF32,
+  pos_scan_f64 = pos_zomScanF64,
+  pos_to_string = pos_zomToString,
+  pos_scan_i64 = pos_zomScanI64,
+  pos_operator_i = pos_zomOperatorI,
+  pos_operator_f32 = pos_zomOperatorF32,
+  pos_operator_f64 = pos_zomOperatorF64,
+  pos_value_of_i = pos_zomValueOfI,
+  pos_value_of_f32 = pos_zomValueOfF32,
+  pos_value_of_f64 = pos_zomValueOfF64,
+  pos_value_of_i64 = pos_zomValueOfI64,
 };
 
 class BigFloatTest : public PluginTest {

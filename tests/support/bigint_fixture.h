@@ -9,26 +9,27 @@
 
 #include "tests/support/number_layout.h"
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/positions.h"
 
 // Table positions the BigInt tests call.
 enum : int {
-  POS_DESTROY = 0,
-  POS_OPERATOR = 36,
-  POS_OPERATOR_INIT = 37,
-  POS_SCAN_I = 45,
-  POS_SCAN_F32 = 46,
-  POS_SCAN_F64 = 47,
-  POS_TO_STRING = 48,
-  POS_SCAN_I64 = 49,
-  POS_OPERATOR_I = 50,
-  POS_OPERATOR_F32 = 51,
-  POS_OPERATOR_F64 = 52,
-  POS_VALUE_OF_I = 53,
-  POS_VALUE_OF_F32 = 54,
-  POS_VALUE_OF_F64 = 55,
-  POS_VALUE_OF_I64 = 57,
-  POS_SERIALIZE = 113,
-  POS_DESERIALIZE = 114,
+  POS_DESTROY = pos_zomDestroy,
+  POS_OPERATOR = pos_zomOperator,
+  POS_OPERATOR_INIT = pos_zomOperatorInit,
+  POS_SCAN_I = pos_zomScanI,
+  POS_SCAN_F32 = pos_zomScanF32,
+  POS_SCAN_F64 = pos_zomScanF64,
+  POS_TO_STRING = pos_zomToString,
+  POS_SCAN_I64 = pos_zomScanI64,
+  POS_OPERATOR_I = pos_zomOperatorI,
+  POS_OPERATOR_F32 = pos_zomOperatorF32,
+  POS_OPERATOR_F64 = pos_zomOperatorF64,
+  POS_VALUE_OF_I = pos_zomValueOfI,
+  POS_VALUE_OF_F32 = pos_zomValueOfF32,
+  POS_VALUE_OF_F64 = pos_zomValueOfF64,
+  POS_VALUE_OF_I64 = pos_zomValueOfI64,
+  POS_SERIALIZE = pos_zomSerialize,
+  POS_DESERIALIZE = pos_zomDeserialize,
 };
 
 class BigIntTest : public PluginTest {

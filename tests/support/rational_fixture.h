@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/number_layout.h"
+#include "tests/support/positions.h"
 #include "tests/support/plugin_fixture.h"
 
 class ScanBox : public ZOM_Object {

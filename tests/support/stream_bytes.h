@@ -9,40 +9,41 @@
 #include <vector>
 
 #include "host/memory_stream.h"
+#include "tests/support/positions.h"
 
 namespace at {
-constexpr int destroy = 0;
-constexpr int className = 2;
-constexpr int newObject = 3;
-constexpr int operatorGeneral = 36;
-constexpr int isStream = 65;
-constexpr int close = 66;
-constexpr int openLocal = 67;
-constexpr int eof = 71;
-constexpr int seek = 72;
-constexpr int getOffset = 73;
-constexpr int setOffset = 74;
-constexpr int getSize = 75;
-constexpr int read = 76;
-constexpr int readI8 = 77;
-constexpr int readI16 = 78;
-constexpr int readI32 = 79;
-constexpr int readF32 = 80;
-constexpr int readString = 82;
-constexpr int write = 85;
-constexpr int writeI8 = 86;
-constexpr int writeI16 = 87;
-constexpr int writeI32 = 88;
-constexpr int writeF32 = 89;
-constexpr int writeString = 91;
-constexpr int getErrorCode = 93;
-constexpr int readF64 = 95;
-constexpr int writeF64 = 96;
-constexpr int readI64 = 97;
-constexpr int writeI64 = 98;
-constexpr int serializeClassName = 112;
-constexpr int serialize = 113;
-constexpr int deserialize = 114;
+constexpr int destroy = pos_zomDestroy;
+constexpr int className = pos_zomClassName;
+constexpr int newObject = pos_zomNewObject;
+constexpr int operatorGeneral = pos_zomOperator;
+constexpr int isStream = pos_zomIsStream;
+constexpr int close = pos_zomStreamClose;
+constexpr int openLocal = pos_zomStreamOpenLocal;
+constexpr int eof = pos_zomStreamEOF;
+constexpr int seek = pos_zomStreamSeek;
+constexpr int getOffset = pos_zomStreamGetOffset;
+constexpr int setOffset = pos_zomStreamSetOffset;
+constexpr int getSize = pos_zomStreamGetSize;
+constexpr int read = pos_zomStreamRead;
+constexpr int readI8 = pos_zomStreamReadI8;
+constexpr int readI16 = pos_zomStreamReadI16;
+constexpr int readI32 = pos_zomStreamReadI32;
+constexpr int readF32 = pos_zomStreamReadF32;
+constexpr int readString = pos_zomStreamReadString;
+constexpr int write = pos_zomStreamWrite;
+constexpr int writeI8 = pos_zomStreamWriteI8;
+constexpr int writeI16 = pos_zomStreamWriteI16;
+constexpr int writeI32 = pos_zomStreamWriteI32;
+constexpr int writeF32 = pos_zomStreamWriteF32;
+constexpr int writeString = pos_zomStreamWriteString;
+constexpr int getErrorCode = pos_zomStreamGetErrorCode;
+constexpr int readF64 = pos_zomStreamReadF64;
+constexpr int writeF64 = pos_zomStreamWriteF64;
+constexpr int readI64 = pos_zomStreamReadI64;
+constexpr int writeI64 = pos_zomStreamWriteI64;
+constexpr int serializeClassName = pos_zomSerializeClassName;
+constexpr int serialize = pos_zomSerialize;
+constexpr int deserialize = pos_zomDeserialize;
 }  // namespace at
 
 // Hex digits to bytes; spaces are ignored.
