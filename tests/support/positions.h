@@ -1,8 +1,7 @@
-// Table positions by operation name, made from the one list of the table:
-// pos_zomOperator is 36, host_pos_zomNewByID is 4. Tests call by these.
+// Table positions of ZOM_Object by operation name, made from the one list of
+// the table (pos_zomOperator is 36). Tests call by these.
 #pragma once
 
-#include "interface/host_operations.h"
 #include "interface/object_operations.h"
 
 enum ObjectPosition : int {
@@ -14,14 +13,4 @@ enum ObjectPosition : int {
 #undef ZOM_POSITION_X
 #undef ZOM_POSITION_C
 #undef ZOM_POSITION_R
-};
-
-// The host's table names zomStringScan twice; its float form comes first.
-enum HostPosition : int {
-  host_pos_zomDestroy = 0,
-  host_pos_zomQueryInterfaces = 1,
-  host_pos_zomRegisterClass = 2,
-  host_pos_zomNew = 3,
-  host_pos_zomNewByID = 4,
-  host_pos_zomPrint = 18,
 };
