@@ -142,10 +142,46 @@ ZOM_TreeNode& ZOM_TreeNode::operator=(const ZOM_TreeNode& other) {
   return *this;
 }
 
+namespace {
+
+// Deletes the tree below `root` without recursing once per level: while the
+// root's link1 is a tree node, a rotation makes that node the root (the old
+// root becomes its link2); once it is not, the root goes, its link1 with it,
+// and its link2 is the next root. Every node is deleted once, each with its
+// links already cut, so a degenerate tree of any depth needs no stack.
+void deleteTree(ZOM_Object* root) {
+  while (root) {
+    if (root->classID != ZOM_CLID_TREENODE) {
+      root->zomDestroy(1);
+      return;
+    }
+    ZOM_TreeNode* node = static_cast<ZOM_TreeNode*>(root);
+    ZOM_Object* left = node->link1;
+    if (left && left->classID == ZOM_CLID_TREENODE) {
+      ZOM_TreeNode* pivot = static_cast<ZOM_TreeNode*>(left);
+      node->link1 = pivot->link2;
+      pivot->link2 = node;
+      root = pivot;
+      continue;
+    }
+    ZOM_Object* next = node->link2;
+    node->link2 = nullptr;
+    deleteLink(node->link1);
+    node->zomDestroy(1);
+    root = next;
+  }
+}
+
+}  // namespace
+
 // text2, then text1, go with the members.
 ZOM_TreeNode::~ZOM_TreeNode() {
-  deleteLink(link1);
-  deleteLink(link2);
+  ZOM_Object* first = link1;
+  ZOM_Object* second = link2;
+  link1 = nullptr;
+  link2 = nullptr;
+  deleteTree(first);
+  deleteTree(second);
   releaseAndClear(value);
 }
 

@@ -183,6 +183,32 @@ TEST_F(ValueClassTest, ALongListIsDeletedWithoutDeepRecursion) {
   EXPECT_EQ(moduleObjectCount(), before);
 }
 
+TEST_F(ValueClassTest, ADeepTreeIsDeletedWithoutDeepRecursion) {
+  // Degenerate trees down link1, down link2 and zigzagging, each 300,000
+  // deep, with a box hanging off every tenth node.
+  const int n = 300000;
+  for (int shape = 0; shape < 3; ++shape) {
+    SCOPED_TRACE(shape);
+    uint32_t before = moduleObjectCount();
+    ZOM_TreeNode* root = construct<ZOM_TreeNode>("ZOM_TreeNode");
+    ZOM_TreeNode* at = root;
+    int boxes = 0;
+    for (int i = 1; i < n; ++i) {
+      ZOM_TreeNode* node = construct<ZOM_TreeNode>("ZOM_TreeNode");
+      bool down_link1 = shape == 0 || (shape == 2 && i % 2 == 0);
+      (down_link1 ? at->link1 : at->link2) = node;
+      if (i % 10 == 0) {
+        (down_link1 ? at->link2 : at->link1) = integerBox(i);
+        ++boxes;
+      }
+      at = node;
+    }
+    ASSERT_EQ(moduleObjectCount(), before + 3 * n + boxes);
+    destroy(root);
+    EXPECT_EQ(moduleObjectCount(), before);
+  }
+}
+
 TEST_F(ValueClassTest, TreeNodeDeletesTwoLinksItsValueAndItsTexts) {
   ZOM_TreeNode* tree = construct<ZOM_TreeNode>("ZOM_TreeNode");
   ZOM_Integer* left = integerBox(1);
