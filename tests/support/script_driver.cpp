@@ -156,7 +156,7 @@ uint32_t Choices::below(uint32_t n) {
 // --- construction ---
 
 ScriptDriver::ScriptDriver(Host* host, PluginLoader& plugin, Choices& choices, FailureSink fail, void* context)
-    : host_(host), plugin_(plugin), choices_(choices), sink_(fail), context_(context), stream_(nullptr) {
+    : host_(host), plugin_(plugin), choices_(choices), sink_(fail), context_(context), stream_(nullptr), buffer_(nullptr) {
   for (int k = 0; k < 3; ++k) {
     clid_[k] = host_->zomGetClassIDByName(class_names[k]);
     templates_[k] = host_->zomGetClassTemplateByID(clid_[k]);
@@ -187,6 +187,9 @@ ScriptDriver::ScriptDriver(Host* host, PluginLoader& plugin, Choices& choices, F
   scanning_ = new ScanningObject();
   box(scanning_, ZOM_CLID_DOUBLE);
   stream_ = new MemoryStream();
+  // The host's byte buffer is a stream of its own, to copy into and shift by.
+  buffer_ = host_->zomNewByID(ZOM_CLID_BUFFER);
+  if (buffer_) boxes_.push_back(buffer_);
   for (uint32_t k = 0; k < 3; ++k) {
     ZOM_Object* o = newNumber(k);
     if (o) {
@@ -209,7 +212,8 @@ ScriptDriver::~ScriptDriver() {
   for (ZOM_Object* o : dead_) ::operator delete(static_cast<void*>(o));
   if (stream_) stream_->zomDestroy(1);
   for (uint32_t k = 0; k < 3; ++k) host_->refuseNew(clid_[k], 0);
-  host_->refuseNew(ZOM_CLID_STRING, 0);
+  for (uint32_t clid : {ZOM_CLID_STRING, ZOM_CLID_INTARRAY, ZOM_CLID_STRINGARRAY, ZOM_CLID_VALUEARRAY})
+    host_->refuseNew(clid, 0);
 }
 
 void* ScriptDriver::flat(const char* name) { return plugin_.symbol(name); }
@@ -814,8 +818,14 @@ void ScriptDriver::stepFlat() {
   size_t i;
   stringSlot(&i);
   ZOM_Object* o = numberSlot();
-  static const char* const names[] = {"zom_object_zomClassName", "zom_object_zomMetaClassName"};
-  const char* name = names[choices_.below(2)];
+  static const char* const names[] = {
+      "zom_object_zomClassName", "zom_object_zomMetaClassName", "zom_object_zomMethodGetNames",
+      "zom_object_zomMethodGetNumParameters", "zom_object_zomMethodGetReturnTypes", "zom_object_zomMethodGetAdr",
+      "zom_object_zomMethodGetReturnObjectTypes", "zom_object_zomMethodGetParameterTypes",
+      "zom_object_zomMethodGetParameterObjectTypes", "zom_object_zomConstantGetNames",
+      "zom_object_zomConstantGetTypes", "zom_object_zomConstantGetValues", "zom_object_zomMemberGetNames"};
+  // The two that hand out strings, as often as all the lists together.
+  const char* name = names[choices_.chance(2) ? choices_.below(2) : choices_.below(sizeof names / sizeof names[0])];
   step_ = name;
   using Fn = void (*)(ZOM_Object*, ZOM_Value*);
   auto fn = reinterpret_cast<Fn>(flat(name));
@@ -853,9 +863,26 @@ void ScriptDriver::stepAssignText() {
   if (choices_.chance(2)) stepToString();
 }
 
+// Bytes between the shared stream (or a number) and the host's buffer,
+// through the module's flat copies.
+void ScriptDriver::stepStreamCopy() {
+  if (!buffer_) return;
+  static const uint32_t counts[] = {0, 1, 4, 5, 17, 64, 4096, 65536};
+  uint32_t count = counts[choices_.below(sizeof counts / sizeof counts[0])];
+  ZOM_Object* from = choices_.chance(4) ? numberSlot() : static_cast<ZOM_Object*>(stream_);
+  bool read = choices_.chance(2);
+  step_ = str("%s %u bytes", read ? "zom_object_zomStreamRead" : "zom_object_zomStreamWrite", count);
+  using Fn = uint32_t (*)(ZOM_Object*, ZOM_Object*, uint32_t);
+  auto fn = reinterpret_cast<Fn>(flat(read ? "zom_object_zomStreamRead" : "zom_object_zomStreamWrite"));
+  if (choices_.chance(2)) stream_->zomStreamSetOffset(0);
+  uint32_t copied = fn ? fn(from, choices_.chance(8) ? operand() : buffer_, count) : 0;
+  if (copied > count) fail(str("copied %u of %u bytes", copied, count));
+}
+
 // The host has no object to give for a while: strings or number objects.
 void ScriptDriver::stepHostRefuses() {
-  uint32_t clid = choices_.chance(2) ? ZOM_CLID_STRING : clid_[choices_.below(3)];
+  static const uint32_t others[] = {ZOM_CLID_STRING, ZOM_CLID_INTARRAY, ZOM_CLID_STRINGARRAY, ZOM_CLID_VALUEARRAY};
+  uint32_t clid = choices_.chance(2) ? others[choices_.below(4)] : clid_[choices_.below(3)];
   uint32_t count = 1 + choices_.below(3);
   step_ = str("the host refuses %u objects of class %u", count, clid);
   host_->refuseNew(clid, count);
@@ -906,7 +933,7 @@ size_t ScriptDriver::run(size_t steps) {
                              &ScriptDriver::stepSetText,       &ScriptDriver::stepReplace,
                              &ScriptDriver::stepFlat,          &ScriptDriver::stepCopyEquals,
                              &ScriptDriver::stepAssignText,    &ScriptDriver::stepAssignText,
-                             &ScriptDriver::stepHostRefuses,
+                             &ScriptDriver::stepHostRefuses,   &ScriptDriver::stepStreamCopy,
                              &ScriptDriver::stepBoundary};
   size_t taken = 0;
   for (; taken < steps && !choices_.done() && !failed_; ++taken) {

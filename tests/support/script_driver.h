@@ -96,6 +96,7 @@ class ScriptDriver {
   void stepCopyEquals();
   void stepAssignText();
   void stepHostRefuses();
+  void stepStreamCopy();
   void stepBoundary();
 
   // --- checks ---
@@ -128,4 +129,5 @@ class ScriptDriver {
   ScanningObject* scanning_;
   std::vector<ZOM_Object*> dead_;  // destroyed, storage kept
   MemoryStream* stream_;
+  ZOM_Object* buffer_;  // the host's byte buffer; also in boxes_
 };
