@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "host/host.h"
@@ -110,6 +111,63 @@ HostString* unterminated(const std::string& bytes) {
   s->length = static_cast<uint32_t>(bytes.size());
   return s;
 }
+
+// A number object's value as it stands, to tell whether a refused
+// operation left it alone: all of it for BigInt and BigRat, the fields and
+// limbs of a BigFloat.
+class ValueSnapshot {
+ public:
+  explicit ValueSnapshot(ZOM_Object* o, const uint32_t* clid) : object_(o), kind_(kindOf(o, clid)) {
+    mpz_init(a_);
+    mpz_init(b_);
+    if (kind_ == 0) mpz_set(a_, bigIntValue(o));
+    if (kind_ == 1) {
+      mpz_set(a_, mpq_numref(bigRatValue(o)));
+      mpz_set(b_, mpq_denref(bigRatValue(o)));
+    }
+    if (kind_ == 2) {
+      mpf_srcptr f = bigFloatValue(o);
+      prec_ = f->_mp_prec;
+      size_ = f->_mp_size;
+      exp_ = f->_mp_exp;
+      limbs_.assign(f->_mp_d, f->_mp_d + (size_ < 0 ? -size_ : size_));
+    }
+  }
+  ~ValueSnapshot() {
+    mpz_clear(a_);
+    mpz_clear(b_);
+  }
+  ValueSnapshot(const ValueSnapshot&) = delete;
+  ValueSnapshot& operator=(const ValueSnapshot&) = delete;
+
+  bool unchanged() const {
+    switch (kind_) {
+      case 0: return mpz_cmp(a_, bigIntValue(object_)) == 0;
+      case 1: return mpz_cmp(a_, mpq_numref(bigRatValue(object_))) == 0 &&
+                     mpz_cmp(b_, mpq_denref(bigRatValue(object_))) == 0;
+      case 2: {
+        mpf_srcptr f = bigFloatValue(object_);
+        int n = f->_mp_size < 0 ? -f->_mp_size : f->_mp_size;
+        return f->_mp_prec == prec_ && f->_mp_size == size_ && f->_mp_exp == exp_ &&
+               std::vector<mp_limb_t>(f->_mp_d, f->_mp_d + n) == limbs_;
+      }
+      default: return true;
+    }
+  }
+
+ private:
+  static int kindOf(ZOM_Object* o, const uint32_t* clid) {
+    for (int k = 0; k < 3; ++k)
+      if (o->classID == clid[k]) return k;
+    return -1;
+  }
+  ZOM_Object* object_;
+  int kind_;
+  mpz_t a_, b_;
+  int prec_ = 0, size_ = 0;
+  long exp_ = 0;
+  std::vector<mp_limb_t> limbs_;
+};
 
 }  // namespace
 
@@ -512,9 +570,13 @@ void ScriptDriver::stepOperatorI() {
   int32_t c = code();
   int32_t n = edgeInt();
   step_ = str("zomOperatorI(%d, %d)", c, n);
+  // Division by 0 would trap and a shift this far passes the bound.
+  bool refused = ((c == 4 || c == 5) && n == 0) || (c == 6 && n >= (1 << 30));
+  std::unique_ptr<ValueSnapshot> before(refused ? new ValueSnapshot(o, clid_) : nullptr);
   ZOM_Value record = poisoned();
   at<void>(o, pos_operator_i, c, n, &record);
   checkRecord(c, record);
+  if (before && !before->unchanged()) fail("a refused operation changed the value");
 }
 
 void ScriptDriver::stepOperatorF32() {
@@ -522,9 +584,12 @@ void ScriptDriver::stepOperatorF32() {
   int32_t c = code();
   float f = edgeFloat();
   step_ = str("zomOperatorF32(%d, %a)", c, static_cast<double>(f));
+  bool refused = c == 0 && !std::isfinite(f);
+  std::unique_ptr<ValueSnapshot> before(refused ? new ValueSnapshot(o, clid_) : nullptr);
   ZOM_Value record = poisoned();
   at<void>(o, pos_operator_f32, c, f, &record);
   checkRecord(c, record);
+  if (before && !before->unchanged()) fail("a non-finite assignment changed the value");
 }
 
 void ScriptDriver::stepOperatorF64() {
@@ -532,9 +597,12 @@ void ScriptDriver::stepOperatorF64() {
   int32_t c = code();
   double d = edgeDouble();
   step_ = str("zomOperatorF64(%d, %a)", c, d);
+  bool refused = c == 0 && !std::isfinite(d);
+  std::unique_ptr<ValueSnapshot> before(refused ? new ValueSnapshot(o, clid_) : nullptr);
   ZOM_Value record = poisoned();
   at<void>(o, pos_operator_f64, c, d, &record);
   checkRecord(c, record);
+  if (before && !before->unchanged()) fail("a non-finite assignment changed the value");
 }
 
 void ScriptDriver::stepScriptOperator() {
@@ -636,13 +704,17 @@ void ScriptDriver::stepValueOf() {
     case 1: {
       float f = edgeFloat();
       step_ = str("zomValueOfF32(%a)", static_cast<double>(f));
+      ValueSnapshot before(o, clid_);
       at<void>(o, pos_value_of_f32, f);
+      if (!std::isfinite(f) && !before.unchanged()) fail("a non-finite value changed the value");
       break;
     }
     case 2: {
       double d = edgeDouble();
       step_ = str("zomValueOfF64(%a)", d);
+      ValueSnapshot before(o, clid_);
       at<void>(o, pos_value_of_f64, d);
+      if (!std::isfinite(d) && !before.unchanged()) fail("a non-finite value changed the value");
       break;
     }
     default: {
@@ -745,8 +817,10 @@ void ScriptDriver::stepSerialize() {
   uint32_t read_flags = choices_.chance(4) ? 1 - flags : flags;
   step_ = str("record (%s, flags %u) read with flags %u", damage.c_str(), flags, read_flags);
   MemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ValueSnapshot before(to, clid_);
   uint32_t ok = at<uint32_t>(to, pos_deserialize, static_cast<ZOM_Object*>(&in), read_flags);
   if (ok > 1) fail(str("zomDeserialize answered %u", ok));
+  if (!ok && !before.unchanged()) fail("a refused record changed the value");
 }
 
 // A record made up from edge fields: through zomDeserialize, or as the
@@ -765,8 +839,10 @@ void ScriptDriver::stepDeserialize() {
   } else {
     uint32_t flags = choices_.below(2);
     step_ = str("zomDeserialize(flags %u) of %zu made-up bytes", flags, bytes.size());
+    ValueSnapshot before(to, clid_);
     uint32_t ok = at<uint32_t>(to, pos_deserialize, static_cast<ZOM_Object*>(stream_), flags);
     if (ok > 1) fail(str("zomDeserialize answered %u", ok));
+    if (!ok && !before.unchanged()) fail("a refused record changed the value");
   }
 }
 
