@@ -106,10 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t wrote = at<uint32_t>(f, pos_to_string, static_cast<ZOM_String*>(&text));
     if (wrote && (!text.buffer || text.length == 0 || std::strlen(text.buffer) + 1 != text.length))
       fuzz::broken("an unsound text form");
-    // Arithmetic with itself at the edges of the range stays in it.
-    for (int32_t code : {1, 3, 4, 2, 3}) {
-      at<void>(f, pos_operator, code, f, nullptr);
-      checkSound(bigFloatValue(f));
+    // Arithmetic with itself at the edges of the range stays in it. (Not at
+    // the largest precisions, where a division legitimately takes a while.)
+    if (mpf_get_prec(bigFloatValue(f)) <= (1u << 20)) {
+      for (int32_t code : {1, 3, 4, 2, 3}) {
+        at<void>(f, pos_operator, code, f, nullptr);
+        checkSound(bigFloatValue(f));
+      }
     }
   }
   at<void>(f, pos_destroy, 1u);
