@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "interface/object.h"
 
@@ -54,6 +55,11 @@ class ZOM_EXPORT ZOM_String : public ZOM_Object {
       ;
 
   uint32_t size() const { return sizeFlags & ZOM_STRING_SIZE_MASK; }
+  // The buffer as a C string when a zero ends it within the buffer's size;
+  // else null. Parsers take their text through this, never past the buffer.
+  const char* text() const {
+    return buffer && std::memchr(buffer, 0, size()) ? buffer : nullptr;
+  }
 
   uint32_t sizeFlags;  // bits 0-23 buffer size; ZOM_STRFLAG_MARK; ZOM_STRFLAG_OWNED
   uint32_t length;     // bytes in use, the terminating zero included; 0: no text

@@ -71,7 +71,7 @@ int32_t entryGetPrecision(void* object) { return static_cast<BigFloat*>(object)-
 int32_t entrySetString(void* object, _zommemptr cells) {
   ZOM_Object* argument = cells.cells[0].object;
   if (!argument || argument->classID != ZOM_CLID_STRING) return 0;
-  return static_cast<int32_t>(static_cast<BigFloat*>(object)->setString(static_cast<ZOM_String*>(argument)->buffer));
+  return static_cast<int32_t>(static_cast<BigFloat*>(object)->setString(static_cast<ZOM_String*>(argument)->text()));
 }
 
 void entryGetString(void* object, ZOM_Value* result) { static_cast<BigFloat*>(object)->getString(result); }

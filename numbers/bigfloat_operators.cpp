@@ -269,7 +269,7 @@ void BigFloat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result)
     applyRational(code, static_cast<BigRat*>(operand)->value, result);
   } else if (zomIsA(id, ZOM_CLID_STRING)) {
     // Only an assignment reads a string; whether it parsed is not reported.
-    if (code == ZOM_OP_ASSIGN) setString(static_cast<ZOM_String*>(operand)->buffer);
+    if (code == ZOM_OP_ASSIGN) setString(static_cast<ZOM_String*>(operand)->text());
   } else {
     float x = 0.0f;
     if (operand->zomScanF32(&x))

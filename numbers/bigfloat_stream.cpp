@@ -41,6 +41,8 @@ constexpr int64_t max_record_exponent = static_cast<int64_t>(max_result_bits / 3
 
 // Small records are read on the stack; larger ones in one block.
 constexpr uint32_t local_words = 64;
+// How many words are read between two looks at the stream's error code.
+constexpr uint32_t words_per_check = 1024;
 
 uint32_t wordAt(mp_srcptr limbs, int64_t i) {
   return static_cast<uint32_t>(limbs[i / words_per_limb] >> (32 * (i % words_per_limb)));
@@ -148,7 +150,12 @@ uint32_t BigFloat::zomDeserialize(ZOM_Object* stream, uint32_t flags) {
   WordBuffer buffer(count);
   uint32_t* words = buffer.get();
   if (!words) return 0;
-  for (uint32_t i = 0; i < count; ++i) words[i] = stream->zomStreamReadI32();
+  // A short record may claim millions of words: the error code is looked
+  // at after every block, so that a stream that ran out is not read on.
+  for (uint32_t i = 0; i < count; ++i) {
+    words[i] = stream->zomStreamReadI32();
+    if (i % words_per_check == words_per_check - 1 && stream->zomStreamGetErrorCode() != error_before) return 0;
+  }
   if (stream->zomStreamGetErrorCode() != error_before) return 0;
   if (count && words[count - 1] == 0) return 0;
   // The exponent stays within what the operators keep a value in, so that

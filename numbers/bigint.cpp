@@ -76,8 +76,9 @@ void BigInt::setBase(int32_t n) { string_base = n > 2 ? n : 2; }
 int32_t BigInt::getBase() { return string_base; }
 
 uint32_t BigInt::setString(ZOM_String* s) {
-  if (!s->buffer || !hasTextForm(string_base)) return 0;
-  return mpz_set_str(value, s->buffer, string_base) == 0 ? 1 : 0;
+  const char* text = s->text();
+  if (!text || !hasTextForm(string_base)) return 0;
+  return mpz_set_str(value, text, string_base) == 0 ? 1 : 0;
 }
 
 void BigInt::getString(ZOM_Value* result) {

@@ -68,8 +68,9 @@ int32_t BigRat::getBase() { return string_base; }
 
 uint32_t BigRat::setString(ZOM_String* text) {
   // Parsed into scratch first, so that a refused text leaves the value as it was.
-  if (!text->buffer || !textRadix()) return 0;
-  if (mpq_set_str(scratch, text->buffer, string_base) != 0) return 0;
+  const char* chars = text->text();
+  if (!chars || !textRadix()) return 0;
+  if (mpq_set_str(scratch, chars, string_base) != 0) return 0;
   if (!fixDenominator(mpq_numref(scratch), mpq_denref(scratch))) return 0;
   mpq_swap(value, scratch);
   return 1;
@@ -104,7 +105,7 @@ int32_t BigRat::integerFrom(ZOM_Object* argument) {
     return 1;
   }
   if (zomIsA(id, ZOM_CLID_STRING)) {
-    const char* buffer = static_cast<ZOM_String*>(argument)->buffer;
+    const char* buffer = static_cast<ZOM_String*>(argument)->text();
     if (!buffer || !textRadix() || mpz_set_str(out, buffer, string_base) != 0) return -1;
     return 1;
   }

@@ -509,6 +509,28 @@ TEST_F(BigFloatStreamTest, RecordsCutShortAreRefused) {
   }
 }
 
+// A record of a few bytes that claims the largest word count is refused
+// without reading the millions of words its stream does not have.
+TEST_F(BigFloatStreamTest, ARecordClaimingMillionsOfWordsStopsWhereItsStreamEnds) {
+  struct CountingStream : MemoryStream {
+    CountingStream(const void* bytes, uint32_t count) : MemoryStream(bytes, count) {}
+    uint32_t zomStreamReadI32() override {
+      ++reads;
+      return MemoryStream::zomStreamReadI32();
+    }
+    uint32_t reads = 0;
+  };
+  // Precision 2^24 + 1 words, as many words and one more, one word given.
+  std::vector<uint8_t> bytes = bytesOfHex("01000001 02000001 04 04 01000000 05000000");
+  ZOM_Object* f = newFloat();
+  mpf_set_d(bigFloatValue(f), 2.5);
+  Snapshot before(bigFloatValue(f));
+  CountingStream s(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  EXPECT_EQ(read(f, &s, 0), 0u);
+  EXPECT_TRUE(Snapshot(bigFloatValue(f)) == before);
+  EXPECT_LT(s.reads, 5000u);
+}
+
 // A 64-bit exponent beyond what the record's 32-bit field holds is written
 // as a record that every reader refuses, never as another value.
 TEST_F(BigFloatStreamTest, AnExponentTheRecordCannotHoldIsWrittenAsARefusedRecord) {
