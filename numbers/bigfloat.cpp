@@ -146,23 +146,27 @@ void BigFloat::getString(ZOM_Value* result) {
 // --- conversions ---
 
 uint32_t BigFloat::zomScanI(int32_t* target) {
+  if (!target) return 0;
   if (!mpf_fits_sint_p(value)) return 0;
   *target = static_cast<int32_t>(mpf_get_si(value));
   return 1;
 }
 
 uint32_t BigFloat::zomScanI64(int64_t* target) {
+  if (!target) return 0;
   if (!mpf_fits_sint_p(value)) return 0;
   *target = static_cast<int32_t>(mpf_get_si(value));
   return 1;
 }
 
 uint32_t BigFloat::zomScanF32(float* target) {
+  if (!target) return 0;
   *target = static_cast<float>(mpf_get_d(value));
   return 1;
 }
 
 uint32_t BigFloat::zomScanF64(double* target) {
+  if (!target) return 0;
   *target = mpf_get_d(value);
   return 1;
 }

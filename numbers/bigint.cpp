@@ -99,23 +99,27 @@ void BigInt::swap(ZOM_Object* other) {
 }
 
 uint32_t BigInt::zomScanI(int32_t* target) {
+  if (!target) return 0;
   if (!mpz_fits_sint_p(value)) return 0;
   *target = static_cast<int32_t>(mpz_get_si(value));
   return 1;
 }
 
 uint32_t BigInt::zomScanI64(int64_t* target) {
+  if (!target) return 0;
   if (!mpz_fits_sint_p(value)) return 0;
   *target = mpz_get_si(value);
   return 1;
 }
 
 uint32_t BigInt::zomScanF32(float* target) {
+  if (!target) return 0;
   *target = static_cast<float>(mpz_get_d(value));
   return 1;
 }
 
 uint32_t BigInt::zomScanF64(double* target) {
+  if (!target) return 0;
   *target = mpz_get_d(value);
   return 1;
 }

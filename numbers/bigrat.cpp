@@ -139,6 +139,7 @@ void BigRat::getDenumerator(ZOM_Value* result) { newBigIntResult(mpq_denref(valu
 void BigRat::canonicalize() { mpq_canonicalize(value); }
 
 uint32_t BigRat::zomScanI(int32_t* target) {
+  if (!target) return 0;
   int64_t n;
   if (!truncate64(mpq_get_d(value), &n)) return 0;
   *target = zomLow32(n);
@@ -146,6 +147,7 @@ uint32_t BigRat::zomScanI(int32_t* target) {
 }
 
 uint32_t BigRat::zomScanI64(int64_t* target) {
+  if (!target) return 0;
   int64_t n;
   if (!truncate64(mpq_get_d(value), &n)) return 0;
   *target = n;
@@ -153,11 +155,13 @@ uint32_t BigRat::zomScanI64(int64_t* target) {
 }
 
 uint32_t BigRat::zomScanF32(float* target) {
+  if (!target) return 0;
   *target = static_cast<float>(mpq_get_d(value));
   return 1;
 }
 
 uint32_t BigRat::zomScanF64(double* target) {
+  if (!target) return 0;
   *target = mpq_get_d(value);
   return 1;
 }
