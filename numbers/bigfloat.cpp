@@ -132,17 +132,6 @@ uint32_t BigFloat::setString(const char* text) {
   return 1;
 }
 
-void BigFloat::getString(ZOM_Value* result) {
-  ZOM_Object* s = module_host ? module_host->zomNewByID(ZOM_CLID_STRING) : nullptr;
-  if (!s) {
-    result->initString(nullptr, 0);
-    return;
-  }
-  // Through the table, so that a class deriving from BigFloat gives its own text.
-  zomToString(static_cast<ZOM_String*>(s));
-  result->initString(static_cast<ZOM_String*>(s), 1);
-}
-
 // --- conversions ---
 
 uint32_t BigFloat::zomScanI(int32_t* target) {

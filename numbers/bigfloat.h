@@ -49,9 +49,6 @@ class BigFloat : public NumberObject<BigFloat> {
   // number, else 0. Null text, a base GMP cannot read and an exponent beyond
   // the range answer 0; the value then is 0 or as it was.
   uint32_t setString(const char* text);
-  // A new host string holding the text form, owned by the record; a null
-  // string with delete flag 0 when the host gives none.
-  void getString(ZOM_Value* result);
 
   // Conversions.
   uint32_t zomScanI(int32_t* target) override;

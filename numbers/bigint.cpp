@@ -81,19 +81,6 @@ uint32_t BigInt::setString(ZOM_String* s) {
   return mpz_set_str(value, text, string_base) == 0 ? 1 : 0;
 }
 
-void BigInt::getString(ZOM_Value* result) {
-  ZOM_Object* made = module_host ? module_host->zomNewByID(ZOM_CLID_STRING) : nullptr;
-  if (!made) {
-    result->initString(nullptr, 0);
-    return;
-  }
-  // A value without a text form leaves the new string without text; the
-  // caller owns it all the same.
-  ZOM_String* s = static_cast<ZOM_String*>(made);
-  zomToString(s);
-  result->initString(s, 1);
-}
-
 void BigInt::swap(ZOM_Object* other) {
   if (other && other->classID == clid_BigInt) mpz_swap(value, static_cast<BigInt*>(other)->value);
 }

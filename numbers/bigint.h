@@ -32,7 +32,6 @@ class BigInt : public NumberObject<BigInt> {
   static int32_t getBase();
   // No class test here: the entry and zomOperator make their own.
   uint32_t setString(ZOM_String* s);
-  void getString(ZOM_Value* result);
   void swap(ZOM_Object* other);
 
   // Conversions.

@@ -76,17 +76,6 @@ uint32_t BigRat::setString(ZOM_String* text) {
   return 1;
 }
 
-void BigRat::getString(ZOM_Value* result) {
-  ZOM_Object* made = module_host ? module_host->zomNewByID(ZOM_CLID_STRING) : nullptr;
-  if (!made) {
-    result->initString(nullptr, 0);
-    return;
-  }
-  ZOM_String* text = static_cast<ZOM_String*>(made);
-  zomToString(text);
-  result->initString(text, 1);
-}
-
 int32_t BigRat::integerFrom(ZOM_Object* argument) {
   if (!argument || !argument->isLive()) return 0;
   mpz_ptr out = mpq_numref(scratch);

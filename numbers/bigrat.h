@@ -42,7 +42,6 @@ class BigRat : public NumberObject<BigRat> {
   // 0 when the text does not parse or names a zero denominator; the value
   // is then unchanged.
   uint32_t setString(ZOM_String* text);
-  void getString(ZOM_Value* result);
   uint32_t setNumerator(ZOM_Object* argument);
   void getNumerator(ZOM_Value* result);
   uint32_t setDenumerator(ZOM_Object* argument);

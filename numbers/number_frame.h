@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <new>
 
+#include "interface/host_interface.h"
 #include "interface/object.h"
+#include "interface/zom_string.h"
 #include "numbers/method_table.h"
 
 // Derived provides:
@@ -50,4 +52,19 @@ class NumberObject : public ZOM_Object {
   }
 
   uint32_t zomOperatorPriority() override { return Derived::priority; }
+
+  // "getString": a new host string filled by this object's own zomToString
+  // (through the table, so a derived class gives its own text), owned by the
+  // caller. A value without a text form leaves the string without text; no
+  // string from the host leaves a null string that owns nothing.
+  void getString(ZOM_Value* result) {
+    ZOM_Object* made = module_host ? module_host->zomNewByID(ZOM_CLID_STRING) : nullptr;
+    if (!made) {
+      result->initString(nullptr, 0);
+      return;
+    }
+    ZOM_String* text = static_cast<ZOM_String*>(made);
+    zomToString(text);
+    result->initString(text, 1);
+  }
 };
