@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Expected outputs of the example scripts, computed independently of ravlo
+with Python's int, fractions and decimal.
+
+    examples/check_examples.py           compare with the committed NAME.out
+    examples/check_examples.py --write   write the NAME.out files
+
+Each function below mirrors one script's print statements. The number texts
+follow the classes' text forms: a BigInt is its digits in the class radix, a
+BigRat numerator/denominator in lowest terms, a BigFloat one digit, a point,
+the other digits and, unless the exponent is 1, E and the exponent in powers
+of the base; a double is printed as %.17g.
+"""
+import decimal
+import math
+import pathlib
+import sys
+from fractions import Fraction
+
+HERE = pathlib.Path(__file__).resolve().parent
+DIGITS = "0123456789abcdefghijklmnopqrstuvwxyz"
+
+
+def int_text(n, base=10):
+    if n == 0:
+        return "0"
+    sign, n = ("-", -n) if n < 0 else ("", n)
+    out = []
+    while n:
+        n, d = divmod(n, base)
+        out.append(DIGITS[d])
+    return sign + "".join(reversed(out))
+
+
+def rat_text(q, base=10):
+    q = Fraction(q)
+    if q.denominator == 1:
+        return int_text(q.numerator, base)
+    return int_text(q.numerator, base) + "/" + int_text(q.denominator, base)
+
+
+def float_text(q, digits=20, base=10):
+    """The text of a BigFloat holding q (or a value too close to q to tell
+    apart in `digits` digits): digits rounded to nearest, trailing zeros
+    dropped. Refuses a q near a rounding boundary, where the few bits that a
+    binary float lacks could turn the last digit."""
+    q = Fraction(q)
+    if q == 0:
+        return "0."
+    radix = abs(base)
+    sign, q = ("-", -q) if q < 0 else ("", q)
+    e = 0  # radix^(e-1) <= q < radix^e
+    while q >= Fraction(radix) ** e:
+        e += 1
+    while q < Fraction(radix) ** (e - 1):
+        e -= 1
+    scaled = q * Fraction(radix) ** (digits - e)
+    frac = scaled - math.floor(scaled)
+    assert abs(frac - Fraction(1, 2)) > Fraction(1, 10**6), "too close to a rounding boundary"
+    r = math.floor(scaled + Fraction(1, 2))
+    if r == radix**digits:
+        r //= radix
+        e += 1
+    text = int_text(r, radix).rstrip("0")
+    if base < 0:
+        text = text.upper()
+    text = text[0] + "." + text[1:]
+    return sign + text + ("" if e == 1 else "E" + str(e - 1))
+
+
+def line(*items):
+    return " ".join(str(i) for i in items)
+
+
+def tour():
+    out = []
+    out.append(line("ints:", 7 * 6, 2147483647 + 1, "BigInt"))
+    out.append(line("a double:", "%.17g" % (0.1 + 0.2)))
+    f = math.factorial(30)
+    out.append(line("30! =", f, "with", len(str(f)), "digits"))
+    out.append(line("7 / 2 =", 7 // 2, " -7 / 2 =", -7 // 2, " -7 % 3 =", -7 % 3))
+    x = 1 << 100
+    out.append(line("2^100 =", x))
+    out.append(line("2^100 + 6 xor 2^100 =", (x + 6) ^ x, " 2^100 - 1 and 0xff00 =", (x - 1) & 0xFF00))
+    out.append(line("2^100 in base 16:", int_text(x, 16)))
+    out.append(line("1/3 + 1/6 =", rat_text(Fraction(1, 3) + Fraction(1, 6))))
+    out.append(line("22/7 - 355/113 =", rat_text(Fraction(22, 7) - Fraction(355, 113))))
+    out.append(line("6/4 has numerator", 6, "and is written", rat_text(Fraction(6, 4))))
+    out.append(line("1/3 < 34/100:", int(Fraction(1, 3) < Fraction(34, 100))))
+    out.append(line("1/3 =", float_text(Fraction(1, 3))))
+    out.append(line("1000 =", float_text(1000), " 2.5 =", float_text(Fraction(5, 2)), " -0.5 =", float_text(Fraction(-1, 2))))
+    out.append(line("the double 0.1 is", float_text(Fraction(0.1))))
+    out.append(line("1/7 to 60 digits:", float_text(Fraction(1, 7), 60)))
+    out.append(line("precision", 256, "bits, digits", 60))
+    out.append(line("BigRat", rat_text(2 + Fraction(1, 2))))
+    out.append(line("BigFloat", float_text(Fraction(1, 2) + Fraction(1, 4))))
+    out.append(line("BigInt", 3 * 2))
+
+    def collatz(n):
+        steps = 0
+        while n != 1:
+            n = n // 2 if n % 2 == 0 else 3 * n + 1
+            steps += 1
+        return steps
+
+    out.append(line("27 reaches 1 in", collatz(27), "steps;", "2^100 + 1 in", collatz((1 << 100) + 1)))
+    return out
+
+
+def factorial():
+    f = math.factorial(1000)
+    out = ["1000! =", str(f), line("digits:", len(str(f)))]
+    out.append(line("12! =", math.factorial(12)))
+    assert math.factorial(12) < 2**31 <= math.factorial(13)
+    out.append(line("13! =", math.factorial(13), "BigInt"))
+    out.append(line("25! =", math.factorial(25)))
+    s = str(f)
+    out.append(line("trailing zeros:", len(s) - len(s.rstrip("0"))))
+    return out
+
+
+def pi_digits(places):
+    """pi to `places` decimals by the decimal module's series
+    3 + 1/8 + 9/640 + ... (not Machin's formula, which the script uses)."""
+    decimal.getcontext().prec = places + 20
+    three = decimal.Decimal(3)
+    lasts, t, s, n, na, d, da = 0, three, 3, 1, 0, 0, 24
+    while s != lasts:
+        lasts = s
+        n, na = n + na, na + 8
+        d, da = d + da, da + 32
+        t = (t * n) / d
+        s += t
+    scaled = s.scaleb(places)
+    fixed = int(scaled)  # floor, for a positive number
+    assert 0.001 < scaled - fixed < 0.999, "too close to the next integer"
+    return fixed
+
+
+def pi():
+    p = pi_digits(1000)
+    return ["pi * 10^1000 =", str(p), line("digits:", len(str(p)))]
+
+
+def harmonic():
+    h = sum(Fraction(1, k) for k in range(1, 101))
+    out = ["H(100) =", rat_text(h)]
+    out.append(line("numerator digits:", len(str(h.numerator))))
+    out.append(line("denominator digits:", len(str(h.denominator))))
+    out.append(line("H(100) ~", float_text(h)))
+    s, n = Fraction(0), 0
+    while s <= 4:
+        n += 1
+        s += Fraction(1, n)
+    out.append(line("first n with H(n) > 4:", n))
+    return out
+
+
+def sqrt2():
+    decimal.getcontext().prec = 1100
+    root = Fraction(decimal.Decimal(2).sqrt())
+    out = ["sqrt(2) =", float_text(root, 1001)]
+    out.append(line("sqrt(2) ~", float_text(root, 20)))
+    out.append(line("x * x - 2 < 10^-1000:", 1, 1))
+    return out
+
+
+def radix():
+    n = 2**128 - 1
+    out = [line("2^128 - 1 in base 10:", n)]
+    out.append(line("in base 16:", int_text(n, 16)))
+    out.append(line("in base 2:", int_text(n, 2)))
+    out.append(line("in base 36:", int_text(n, 36), "(base", 36, "for every BigInt)"))
+    out.append(line("setString accepts deadbeefcafebabe:", 1))
+    out.append(line("rejects xyz:", 0))
+    out.append(line("0xdeadbeefcafebabe =", 0xDEADBEEFCAFEBABE))
+    out.append(line("the literal 0xdeadbeefcafebabe =", 0xDEADBEEFCAFEBABE))
+    out.append(line("0x7fffffff + 1 =", 0x7FFFFFFF + 1))
+    out.append(line("-255 in base 16:", int_text(-255, 16)))
+    out.append(line("-255 in base 2:", int_text(-255, 2)))
+    out.append(line("-1/3 in base 3:", rat_text(Fraction(-1, 3), 3)))
+    out.append(line("ff/100 in base 16:", rat_text(Fraction(255, 256), 16)))
+    out.append(line("in base 10:", rat_text(Fraction(255, 256))))
+    out.append(line("255 in base 16:", float_text(255, 20, 16)))
+    out.append(line("255 in base -16:", float_text(255, 20, -16)))
+    out.append(line("255 in base 2:", float_text(255, 20, 2)))
+    third = Fraction(1, 3)
+    out.append(line("1/3 in base 16:", float_text(third, 15, 16)))
+    out.append(line("1/3 in base 3:", float_text(third - Fraction(1, 2**64), 15, 3)))
+    out.append(line("1/3 in base 10:", float_text(third, 15)))
+    return out
+
+
+def save_load():
+    seventh = Fraction(1, 7)
+    t70 = float_text(seventh, 70)
+    out = [line("1/7 =", t70)]
+    out.append(line("loaded a", "BigFloat", "of", 256, "bits"))
+    out.append(line("read back:", t70))
+    out.append(line("the same number:", 1))
+    # 7 times 1/7 cut to 256 bits falls short of 1 by less than 2^-250.
+    out.append(line("7 * (1/7) =", float_text(1 - Fraction(1, 2**250)), "  y is still", t70))
+    return out
+
+
+def library():
+    out = [line("gcd(30!, 2^100) =", math.gcd(math.factorial(30), 2**100))]
+    out.append(line("gcd(2^120 - 1, 2^90 - 1) =", math.gcd(2**120 - 1, 2**90 - 1)))
+    out.append(line("lcm(1, 2, ..., 30) =", math.lcm(*range(1, 31))))
+    m127 = 2**127 - 1
+    out.append(line("3^(2^127 - 2) mod (2^127 - 1) =", pow(3, m127 - 1, m127)))
+    out.append(line("2^127 - 1 probable prime:", int(pow(3, m127 - 1, m127) == 1)))
+    f7 = 2**128 + 1
+    out.append(line("2^128 + 1 probable prime:", int(pow(3, f7 - 1, f7) == 1)))
+    out.append(line("7^1000 mod 1000003 =", pow(7, 1000, 1000003)))
+    a = 123456789012345678901234567890
+    out.append("inverse of 123456789012345678901234567890 mod 2^127 - 1:")
+    out.append(str(pow(a, -1, m127)))
+    out.append(line("check:", a * pow(a, -1, m127) % m127))
+
+    def is_prime(n):
+        return n > 1 and all(n % d for d in range(2, math.isqrt(n) + 1))
+
+    # 2^q - 1 prime needs q prime; the Mersenne primes below 2^131 are
+    # known, and trial division confirms the small ones.
+    known = [3, 5, 7, 13, 17, 19, 31, 61, 89, 107, 127]
+    assert all(is_prime(2**q - 1) for q in known if q <= 31)
+    assert all(not is_prime(2**q - 1) for q in range(3, 32, 2) if q not in known)
+    for q in known:
+        out.append(line("2^q - 1 is prime for q =", q))
+    out.append(line(len(known), "Mersenne primes with exponents from 3 to 130"))
+    return out
+
+
+EXAMPLES = {
+    "tour": tour,
+    "factorial": factorial,
+    "pi": pi,
+    "harmonic": harmonic,
+    "sqrt2": sqrt2,
+    "radix": radix,
+    "save_load": save_load,
+    "library": library,
+}
+
+
+def main():
+    write = "--write" in sys.argv[1:]
+    failed = 0
+    for name, make in EXAMPLES.items():
+        expected = "".join(l + "\n" for l in make())
+        path = HERE / (name + ".out")
+        if write:
+            path.write_text(expected)
+            print("wrote", path.name)
+        elif not path.exists() or path.read_text() != expected:
+            print("differs:", path.name)
+            failed += 1
+        else:
+            print("ok:", path.name)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
