@@ -1,0 +1,214 @@
+// What the shell adds to a statement. A script loop of in-place statements on
+// small BigInts runs beside the same operator calls made by table position
+// from C++; the difference is the shell's share. A second loop,
+// x = (x * a + c) % m, shows that the temporaries of an expression are made
+// once: the steady state allocates nothing, neither from GMP nor from the heap.
+//
+// The shell loads build/ravlo.so; the direct calls go to a copy of it in a
+// temporary file, loaded into our own host, so that each has its own module.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "bench/allocation_counter.h"
+#include "host/host.h"
+#include "host/host_string.h"
+#include "host/plugin_loader.h"
+#include "interface/object.h"
+#include "shell/shell.h"
+
+namespace {
+
+enum : int { kDestroy = 0, kNewObject = 3, kOperator = 36, kOperatorI = 50 };
+
+template <class R, class... A>
+R callAt(void* object, int pos, A... args) {
+  using Fn = R (*)(void*, A...);
+  return reinterpret_cast<Fn>((*reinterpret_cast<void***>(object))[pos])(object, args...);
+}
+
+std::FILE* devNull() {
+  static std::FILE* f = std::fopen("/dev/null", "w");
+  return f;
+}
+
+// The shell under test, printing nowhere.
+shell::Shell& theShell() {
+  static shell::Shell* s = [] {
+    ShellOptions options;
+    options.out = devNull();
+    options.err = stderr;
+    auto* made = new Shell(options);
+    if (!made->loaded()) {
+      std::fprintf(stderr, "the shell could not load the plug-in\n");
+      std::exit(1);
+    }
+    return made;
+  }();
+  return *s;
+}
+
+// The reference: a second copy of the module in our host.
+struct Direct {
+  Host host;
+  PluginLoader plugin;
+  std::string path;
+  Direct() {
+    path = std::string("/tmp/ravlo-bench-") + std::to_string(getpid()) + ".so";
+    {
+      std::ifstream from(defaultPluginPath(), std::ios::binary);
+      std::ofstream to(path, std::ios::binary);
+      to << from.rdbuf();
+    }
+    if (!plugin.open(path)) {
+      std::fprintf(stderr, "%s\n", plugin.error().c_str());
+      std::exit(1);
+    }
+    plugin.init(&host);
+  }
+  ~Direct() { std::remove(path.c_str()); }
+  ZOM_Object* bigInt(int32_t v) {
+    ZOM_Object* templ = host.zomGetClassTemplateByID(host.zomGetClassIDByName("BigInt"));
+    ZOM_Object* object = callAt<ZOM_Object*>(templ, kNewObject);
+    ZOM_Value record;
+    callAt<void>(object, kOperatorI, int32_t{ZOM_OP_ASSIGN}, v, &record);
+    return object;
+  }
+};
+
+Direct& direct() {
+  static Direct* d = new Direct();
+  return *d;
+}
+
+// The loop body: eight in-place statements that leave x as it was.
+constexpr int kStatementsPerPass = 8;
+constexpr int kPasses = 10000;
+
+std::string inPlaceScript(int passes) {
+  return "x = BigInt(12345)\ny = BigInt(678)\nfor i in 0.." + std::to_string(passes) +
+         " {\n"
+         "  x += 7\n  x -= 7\n  x *= 3\n  x /= 3\n"
+         "  x += y\n  x -= y\n  x *= y\n  x /= y\n"
+         "}\n";
+}
+
+void directPass(ZOM_Object* x, ZOM_Object* y, ZOM_Value* record) {
+  callAt<void>(x, kOperatorI, int32_t{ZOM_OP_ADD}, int32_t{7}, record);
+  callAt<void>(x, kOperatorI, int32_t{ZOM_OP_SUB}, int32_t{7}, record);
+  callAt<void>(x, kOperatorI, int32_t{ZOM_OP_MUL}, int32_t{3}, record);
+  callAt<void>(x, kOperatorI, int32_t{ZOM_OP_DIV}, int32_t{3}, record);
+  callAt<void>(x, kOperator, int32_t{ZOM_OP_ADD}, y, record);
+  callAt<void>(x, kOperator, int32_t{ZOM_OP_SUB}, y, record);
+  callAt<void>(x, kOperator, int32_t{ZOM_OP_MUL}, y, record);
+  callAt<void>(x, kOperator, int32_t{ZOM_OP_DIV}, y, record);
+}
+
+void runScript(const std::string& source, benchmark::State& state) {
+  if (theShell().run(source, "bench") != 0) state.SkipWithError("the script failed");
+}
+
+double perStatement(benchmark::State& state) {
+  return static_cast<double>(state.iterations()) * kPasses * kStatementsPerPass;
+}
+
+// The shell alone: ns per statement (loop included).
+void ShellInPlaceStatements(benchmark::State& state) {
+  const std::string script = inPlaceScript(kPasses);
+  for (auto _ : state) runScript(script, state);
+  state.counters["ns_per_statement"] =
+      benchmark::Counter(perStatement(state), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ShellInPlaceStatements)->Unit(benchmark::kMicrosecond);
+
+// The same calls by table position.
+void DirectInPlaceCalls(benchmark::State& state) {
+  ZOM_Object* x = direct().bigInt(12345);
+  ZOM_Object* y = direct().bigInt(678);
+  ZOM_Value record;
+  for (auto _ : state)
+    for (int i = 0; i < kPasses; ++i) directPass(x, y, &record);
+  state.counters["ns_per_statement"] =
+      benchmark::Counter(perStatement(state), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  callAt<void>(x, kDestroy, 1u);
+  callAt<void>(y, kDestroy, 1u);
+}
+BENCHMARK(DirectInPlaceCalls)->Unit(benchmark::kMicrosecond);
+
+// Both in turn within each iteration, so that the two figures see the same
+// machine: the shell's share is the difference per statement.
+void ShellShareInterleaved(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string script = inPlaceScript(kPasses);
+  ZOM_Object* x = direct().bigInt(12345);
+  ZOM_Object* y = direct().bigInt(678);
+  ZOM_Value record;
+  Clock::duration in_shell{}, in_calls{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    runScript(script, state);
+    auto t1 = Clock::now();
+    for (int i = 0; i < kPasses; ++i) directPass(x, y, &record);
+    auto t2 = Clock::now();
+    in_shell += t1 - t0;
+    in_calls += t2 - t1;
+  }
+  const double statements = perStatement(state);
+  const double shell_ns = std::chrono::duration<double, std::nano>(in_shell).count() / statements;
+  const double calls_ns = std::chrono::duration<double, std::nano>(in_calls).count() / statements;
+  state.counters["shell_ns"] = shell_ns;
+  state.counters["direct_ns"] = calls_ns;
+  state.counters["share_ns"] = shell_ns - calls_ns;
+  callAt<void>(x, kDestroy, 1u);
+  callAt<void>(y, kDestroy, 1u);
+}
+BENCHMARK(ShellShareInterleaved)->Unit(benchmark::kMillisecond);
+
+// x = (x * a + c) % m with 64-bit constants: every pass past the first few
+// must allocate nothing. Runs of n and 2n passes are counted; their
+// difference is what n steady passes allocate.
+std::string lcgScript(int passes) {
+  return "x = BigInt(1)\na = 6364136223846793005\nc = 1442695040888963407\nm = BigInt(1) << 64\n"
+         "for i in 0.." +
+         std::to_string(passes) + " {\n  x = (x * a + c) % m\n}\n";
+}
+
+AllocationCounts countRun(const std::string& source, benchmark::State& state) {
+  AllocationCounts before = allocationCounts();
+  runScript(source, state);
+  AllocationCounts after = allocationCounts();
+  return {after.heap - before.heap, after.gmp - before.gmp};
+}
+
+void TemporariesAllocateNothing(benchmark::State& state) {
+  constexpr int kLcgPasses = 10000;
+  const std::string once = lcgScript(kLcgPasses);
+  const std::string twice = lcgScript(2 * kLcgPasses);
+  for (auto _ : state) runScript(once, state);
+  state.counters["ns_per_statement"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kLcgPasses, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+
+  AllocationCounts n = countRun(once, state);
+  AllocationCounts n2 = countRun(twice, state);
+  state.counters["run_allocs"] = static_cast<double>(n.total());
+  state.counters["steady_heap_allocs"] = static_cast<double>(n2.heap - n.heap) / kLcgPasses;
+  state.counters["steady_gmp_allocs"] = static_cast<double>(n2.gmp - n.gmp) / kLcgPasses;
+}
+BENCHMARK(TemporariesAllocateNothing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  countGmpAllocations();  // before any module is loaded
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Start-up of the shell beside loading the plug-in alone: `ravlo-shell -e
+# 'print 1'` against our host program, which loads ravlo.so, calls ZOM_Init,
+# makes one object of each class and calls ZOM_Exit. Both run in one
+# hyperfine session, so that they are measured side by side.
+#
+#   bench/startup.sh [build-directory]
+set -euo pipefail
+build=${1:-build}
+command -v hyperfine >/dev/null || { echo "startup.sh: hyperfine is not installed" >&2; exit 1; }
+for program in ravlo-shell ravlo-host; do
+  [[ -x $build/$program ]] || { echo "startup.sh: $build/$program is not built" >&2; exit 1; }
+done
+exec hyperfine -N --warmup 20 --runs 300 \
+  "$build/ravlo-shell -e 'print 1'" \
+  "$build/ravlo-host"

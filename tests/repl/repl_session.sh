@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The REPL under a pseudo-terminal: ravlo-shell runs in a detached tmux
+# session with its own server socket and a scratch HOME (so that its history
+# file is ours alone); we type into it with send-keys and read the screen
+# with capture-pane.
+#
+#   repl_session.sh path/to/ravlo-shell [line-editing: ON|OFF]
+#
+# Exit status 77 (a skip for ctest) when tmux is missing or the shell was
+# built without line editing.
+set -u
+shell=${1:?usage: repl_session.sh path/to/ravlo-shell [ON|OFF]}
+editing=${2:-ON}
+
+if ! command -v tmux >/dev/null; then
+  echo "SKIP: tmux is not installed"
+  exit 77
+fi
+case $editing in
+  ON | 1 | TRUE | YES | on | true | yes) ;;
+  *) echo "SKIP: ravlo-shell was built without line editing (libedit)"; exit 77 ;;
+esac
+
+scratch=$(mktemp -d)
+socket="ravlo-repl-$$"
+session=repl
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  echo "---- screen ----"
+  screen
+  echo "----------------"
+  failures=$((failures + 1))
+}
+
+# The whole pane, scrollback included, with wrapped lines joined.
+screen() { tmx capture-pane -p -J -S - -t "$session" 2>/dev/null; }
+
+# Waits (up to 5 s) until the screen matches an extended regular expression.
+wait_for() {
+  local pattern=$1 i
+  for ((i = 0; i < 100; i++)); do
+    screen | grep -Eq -- "$pattern" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Counts the screen lines that match.
+count() { screen | grep -Ec -- "$1"; }
+
+expect() {
+  local what=$1 pattern=$2
+  wait_for "$pattern" || fail "$what: no line matching /$pattern/"
+}
+
+# Types text (literally), then optional tmux key names.
+type_keys() {
+  local text=$1
+  shift
+  tmx send-keys -t "$session" -l -- "$text"
+  (($# > 0)) && tmx send-keys -t "$session" "$@"
+  return 0
+}
+
+cd "$scratch" || exit 1
+tmx new-session -d -s "$session" -x 120 -y 50 \
+  "env -i HOME='$scratch' TERM=xterm-256color PATH='$PATH' '$shell'; echo REPL-EXITED \$?; sleep 30" || {
+  echo "FAIL: cannot start tmux"
+  exit 1
+}
+sleep 0.2
+
+# 1. A computation printed.
+type_keys 'print 6 * 7, BigInt(1) << 70' Enter
+expect "computation" '^42 1180591620717411303424$'
+
+# 2. Line editing: type, move left, insert, enter: 100 + 5 becomes 100 + 265.
+type_keys 'print 100 + 5' Left
+type_keys '26' Enter
+expect "line editing" '^365$'
+
+# 3. History: up arrow recalls the edited line; append a digit to show it
+#    is the recalled text: print 100 + 2650.
+type_keys '' Up
+type_keys '0' Enter
+expect "history" '^2750$'
+
+# 4. A bare expression prints its value.
+type_keys 'BigRat(1) / 3 + BigRat(1) / 6' Enter
+expect "bare expression" '^1/2$'
+
+# 5. help and classes.
+type_keys 'help' Enter
+expect "help" '[Cc]lasses|print'
+type_keys 'classes' Enter
+expect "classes" 'BigInt'
+wait_for 'BigRat' || fail "classes: BigRat not listed"
+wait_for 'BigFloat' || fail "classes: BigFloat not listed"
+
+# 6. An error is shown with its place, and the REPL goes on.
+type_keys 'print 1 / BigInt(0)' Enter
+expect "error message" '[Dd]ivision|zero'
+expect "error caret" '^ *\^'
+type_keys 'print 12321 + 1' Enter
+expect "after the error" '^12322$'
+
+# 7. Variables live from one line to the next.
+type_keys 'z = BigInt(99)' Enter
+type_keys 'z *= z' Enter
+type_keys 'print z' Enter
+expect "variables" '^9801$'
+
+# 8. End of input (Ctrl-D) ends the REPL with status 0.
+tmx send-keys -t "$session" C-d
+expect "end of input" 'REPL-EXITED 0'
+
+if ((failures)); then
+  echo "$failures REPL check(s) failed"
+  exit 1
+fi
+echo "REPL session: all checks passed"
