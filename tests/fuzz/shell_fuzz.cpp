@@ -1,14 +1,14 @@
-// The fuzz input is a script for the shell: the lexer and the parser see any
-// bytes, the runner every script that must end. Each input gets a shell of
-// its own, which loads and unloads the plug-in, so that no input leaves
-// state for the next.
+// The fuzz input is a script for the shell. Each input gets a shell of its
+// own, which loads and unloads the plug-in, so that no input leaves state
+// for the next, and which checks at the end that the script's objects are
+// all gone.
 //
-// Scripts run in a scratch directory, and the harness runs only scripts that
-// end by construction:
-// - no loops or functions (`while`, `for`, `fn`), which could run forever;
-//   those are parsed and checked only;
-// - no file paths with a '/' in a script that saves or loads, so that files
-//   stay in the scratch directory.
+// The runner sees only scripts that end by construction: no loops or
+// functions (`while`, `for`, `fn`), which could run forever. Every other
+// input is compiled and stopped at once: it runs behind a first statement
+// that fails, so that the lexer, the parser and the resolution of names see
+// it all. Scripts run in a scratch directory, and a script that saves or
+// loads may not name a path with a '/', so that its files stay there.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,22 +29,32 @@ std::FILE* devNull() {
 bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 bool mayRun(const std::string& source) {
-  if (contains(source, "while") || contains(source, "for") || contains(source, "fn")) return false;
-  if ((contains(source, "save") || contains(source, "load")) && contains(source, "/")) return false;
-  return true;
+  return !contains(source, "while") && !contains(source, "for") && !contains(source, "fn");
 }
 
-int runShell(const std::string& source, bool check) {
+bool mayTouchFiles(const std::string& source) {
+  return !((contains(source, "save") || contains(source, "load")) && contains(source, "/"));
+}
+
+// Compiled before it runs, so a failing first line stops every script
+// after its compilation.
+const char* const kStop = "print 1 / BigInt(0)\n";
+
+void runShell(const std::string& source) {
   ShellOptions options;
   options.out = devNull();
   options.err = devNull();
-  options.check = check;
+  options.check = true;
   Shell shell(options);
   if (!shell.loaded()) {
     std::fprintf(stderr, "the shell cannot load the plug-in\n");
     std::abort();
   }
-  return shell.run(source, "fuzz");
+  shell.run(source, "fuzz");
+  if (shell.finish() != 0) {
+    std::fprintf(stderr, "objects of the script are still alive after finish()\n");
+    std::abort();
+  }
 }
 
 }  // namespace
@@ -60,7 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string source(reinterpret_cast<const char*>(data), size);
-  runShell(source, true);
-  if (mayRun(source)) runShell(source, false);
+  if (!mayTouchFiles(source)) return 0;
+  runShell(mayRun(source) ? source : kStop + source);
   return 0;
 }
