@@ -1,0 +1,104 @@
+// The built-in functions: save and load of a BigFloat record through our
+// host's file stream, classname, digits and time.
+#include <chrono>
+#include <string>
+
+#include "host/file_stream.h"
+#include "host/host_string.h"
+#include "shell/bridge.h"
+#include "shell/runner.h"
+
+namespace shell {
+
+namespace {
+
+const char* const stream_class = "BigFloat";
+
+}  // namespace
+
+void Runner::builtin(const Expr& e, Value& t) {
+  switch (e.builtin) {
+    case Builtin::time: {
+      using Clock = std::chrono::steady_clock;
+      t.kind = Kind::real;
+      t.d = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+      return;
+    }
+    case Builtin::classname: {
+      Value& v = need(*e.args[0], eval(*e.args[0]));
+      std::string name;
+      switch (v.kind) {
+        case Kind::object: {
+          const char* n = bridge_.className(v.obj);
+          name = n ? n : "";
+          break;
+        }
+        case Kind::integer: name = "int"; break;
+        case Kind::real: name = "double"; break;
+        default: name = "string"; break;
+      }
+      setString(t, name.c_str());
+      return;
+    }
+    case Builtin::digits: {
+      Value& v = need(*e.args[0], eval(*e.args[0]));
+      if (v.kind == Kind::integer) {
+        std::string text = std::to_string(v.i);
+        t.kind = Kind::integer;
+        t.i = static_cast<int32_t>(text.size() - (v.i < 0 ? 1 : 0));
+        return;
+      }
+      const ClassInfo* c = v.kind == Kind::object ? bridge_.classOf(v.obj) : nullptr;
+      if (!c || c->name != "BigInt") fail(e.args[0]->pos, "digits() counts the digits of a BigInt, not of " + describe(v));
+      // The text form is in the class's radix: count in decimal, then put the radix back.
+      int32_t base = c->get_base ? bridge_.callInt(v.obj, *c->get_base, 0) : 10;
+      if (base != 10 && c->set_base) bridge_.callInt(v.obj, *c->set_base, 10);
+      bridge_.toString(v.obj, text_);
+      if (base != 10 && c->set_base) bridge_.callInt(v.obj, *c->set_base, base);
+      const char* text = text_->text();
+      int32_t count = 0;
+      for (const char* q = text ? text : ""; *q; ++q) count += *q >= '0' && *q <= '9';
+      t.kind = Kind::integer;
+      t.i = count;
+      return;
+    }
+    case Builtin::save: {
+      Value& v = need(*e.args[0], eval(*e.args[0]));
+      const ClassInfo* c = v.kind == Kind::object ? bridge_.classOf(v.obj) : nullptr;
+      if (!c || c->name != stream_class) fail(e.args[0]->pos, std::string("save() writes a ") + stream_class + ", not " + describe(v));
+      Value& path = need(*e.args[1], eval(*e.args[1]));
+      if (path.kind != Kind::string) fail(e.args[1]->pos, "save() needs a file name (a string), not " + describe(path));
+      FileStream file;
+      if (!file.zomStreamOpenLocal(textOf(path), FileStream::open_write))
+        fail(e.args[1]->pos, std::string("cannot open '") + textOf(path) + "' for writing");
+      bridge_.serialize(v.obj, &file, 1);
+      forwardPrinted();
+      bool failed = file.zomStreamGetErrorCode() != ByteStream::no_error;
+      file.zomStreamClose();
+      if (failed) fail(e.pos, std::string("could not write '") + textOf(path) + "'");
+      t.kind = Kind::none;
+      return;
+    }
+    case Builtin::load: {
+      Value& path = need(*e.args[0], eval(*e.args[0]));
+      if (path.kind != Kind::string) fail(e.args[0]->pos, "load() needs a file name (a string), not " + describe(path));
+      const ClassInfo* c = bridge_.classNamed(stream_class);
+      if (!c) fail(e.pos, std::string("no ") + stream_class + " class is loaded");
+      FileStream file;
+      if (!file.zomStreamOpenLocal(textOf(path), FileStream::open_read))
+        fail(e.args[0]->pos, std::string("cannot open '") + textOf(path) + "' for reading");
+      ZOM_Object* o = prepare(t, *c, nullptr, nullptr, e.pos);
+      t.kind = Kind::none;
+      uint32_t ok = bridge_.deserialize(o, &file, 1);
+      forwardPrinted();
+      bool short_read = file.zomStreamGetErrorCode() != ByteStream::no_error;
+      file.zomStreamClose();
+      if (!ok) fail(e.args[0]->pos, std::string("'") + textOf(path) + "' holds no " + stream_class + " record");
+      if (short_read) fail(e.args[0]->pos, std::string("'") + textOf(path) + "' ends inside its " + stream_class + " record");
+      t.kind = Kind::object;
+      return;
+    }
+  }
+}
+
+}  // namespace shell
