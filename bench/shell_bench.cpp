@@ -39,8 +39,8 @@ std::FILE* devNull() {
 }
 
 // The shell under test, printing nowhere.
-shell::Shell& theShell() {
-  static shell::Shell* s = [] {
+Shell& theShell() {
+  static Shell* s = [] {
     ShellOptions options;
     options.out = devNull();
     options.err = stderr;

@@ -10,6 +10,7 @@
 # built without line editing.
 set -u
 shell=${1:?usage: repl_session.sh path/to/ravlo-shell [ON|OFF]}
+shell=$(cd "$(dirname "$shell")" && pwd)/$(basename "$shell")
 editing=${2:-ON}
 
 if ! command -v tmux >/dev/null; then
@@ -97,18 +98,25 @@ expect "history" '^2750$'
 type_keys 'BigRat(1) / 3 + BigRat(1) / 6' Enter
 expect "bare expression" '^1/2$'
 
-# 5. help and classes.
+# 5. help and classes. Nothing typed so far holds the words looked for: the
+#    help names the loops, the class list each class (a line that starts
+#    with its name, not a call) and methods.
 type_keys 'help' Enter
-expect "help" '[Cc]lasses|print'
+expect "help" 'while'
 type_keys 'classes' Enter
-expect "classes" 'BigInt'
-wait_for 'BigRat' || fail "classes: BigRat not listed"
-wait_for 'BigFloat' || fail "classes: BigFloat not listed"
+for name in BigInt BigRat BigFloat; do
+  expect "classes" "^ *$name([^(]|\$)"
+done
+for method in swap getDenumerator setPrecision; do
+  expect "classes" "$method"
+done
 
-# 6. An error is shown with its place, and the REPL goes on.
+# 6. An error is shown with its place (the operator, column 9), the line and
+#    a caret, and the REPL goes on.
 type_keys 'print 1 / BigInt(0)' Enter
-expect "error message" '[Dd]ivision|zero'
-expect "error caret" '^ *\^'
+expect "error message" ':[0-9]+:9: .*([Dd]ivision|zero)'
+expect "error line" '^ *print 1 / BigInt\(0\)$'
+expect "error caret" '^ *\^ *$'
 type_keys 'print 12321 + 1' Enter
 expect "after the error" '^12322$'
 
