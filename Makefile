@@ -1,12 +1,12 @@
-# Thin wrapper around CMake. `make run` builds and runs the host program;
-# `make test` builds and runs every test.
+# Thin wrapper around CMake. `make run` builds everything and runs the tour
+# script through the shell; `make test` builds and runs every test.
 BUILD ?= build
 BUILD32 ?= build32
 BUILD_SAN ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench clean
+.PHONY: all build run test test32 test-san bench bench-shell clean
 
 all: build
 
@@ -15,7 +15,7 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/ravlo-host
+	./$(BUILD)/ravlo-shell examples/tour.rv
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -32,6 +32,11 @@ test-san:
 
 bench: build
 	./$(BUILD)/ravlo-bench
+
+# The shell: a statement's cost and allocations, and its start-up time.
+bench-shell: build
+	./$(BUILD)/ravlo-shell-bench
+	bench/startup.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN)

@@ -232,6 +232,32 @@ def library():
     return out
 
 
+def error_text(name, line_no, column, message):
+    """An error as the shell reports it: file:line:column, the line
+    indented by two spaces, a caret under the column."""
+    source = (HERE / (name + ".rv")).read_text().split("\n")[line_no - 1]
+    return [
+        "%s.rv:%d:%d: error: %s" % (name, line_no, column, message),
+        "  " + source,
+        "  " + " " * (column - 1) + "^",
+    ]
+
+
+def zero_divisor():
+    out = [line("1000 %", d, "=", 1000 % d) for d in (3, 2, 1)]
+    # The remainder operator in `n % d` on line 6.
+    source = (HERE / "zero_divisor.rv").read_text().split("\n")[5]
+    return out, error_text("zero_divisor", 6, source.index("n % d") + 3, "remainder by zero")
+
+
+def load_error():
+    out = [line("loaded", float_text(3))]
+    # The path argument of the second load, on line 6.
+    source = (HERE / "load_error.rv").read_text().split("\n")[5]
+    column = source.index('"load_error.rv"') + 1
+    return out, error_text("load_error", 6, column, "'load_error.rv' holds no BigFloat record")
+
+
 EXAMPLES = {
     "tour": tour,
     "factorial": factorial,
@@ -241,6 +267,8 @@ EXAMPLES = {
     "radix": radix,
     "save_load": save_load,
     "library": library,
+    "zero_divisor": zero_divisor,
+    "load_error": load_error,
 }
 
 
@@ -248,16 +276,22 @@ def main():
     write = "--write" in sys.argv[1:]
     failed = 0
     for name, make in EXAMPLES.items():
-        expected = "".join(l + "\n" for l in make())
-        path = HERE / (name + ".out")
-        if write:
-            path.write_text(expected)
-            print("wrote", path.name)
-        elif not path.exists() or path.read_text() != expected:
-            print("differs:", path.name)
-            failed += 1
-        else:
-            print("ok:", path.name)
+        made = make()
+        # A script that must fail gives its output and its error text.
+        texts = {".out": made, ".err": None} if isinstance(made, list) else dict(zip((".out", ".err"), made))
+        for suffix, lines in texts.items():
+            if lines is None:
+                continue
+            expected = "".join(l + "\n" for l in lines)
+            path = HERE / (name + suffix)
+            if write:
+                path.write_text(expected)
+                print("wrote", path.name)
+            elif not path.exists() or path.read_text() != expected:
+                print("differs:", path.name)
+                failed += 1
+            else:
+                print("ok:", path.name)
     return 1 if failed else 0
 
 
