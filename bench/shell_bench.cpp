@@ -87,7 +87,8 @@ Direct& direct() {
   return *d;
 }
 
-// The loop body: eight in-place statements that leave x as it was.
+// The loop body: eight in-place statements that leave x as it was, and the
+// nine table calls the shell makes for them (see --trace).
 constexpr int kStatementsPerPass = 8;
 constexpr int kPasses = 10000;
 
@@ -107,7 +108,9 @@ void directPass(ZOM_Object* x, ZOM_Object* y, ZOM_Value* record) {
   callAt<void>(x, kOperator, int32_t{ZOM_OP_ADD}, y, record);
   callAt<void>(x, kOperator, int32_t{ZOM_OP_SUB}, y, record);
   callAt<void>(x, kOperator, int32_t{ZOM_OP_MUL}, y, record);
-  callAt<void>(x, kOperator, int32_t{ZOM_OP_DIV}, y, record);
+  // The shell asks an object divisor whether it is zero before dividing.
+  callAt<void>(y, kOperatorI, int32_t{ZOM_OP_CEQ}, int32_t{0}, record);
+  if (record->value.i == 0) callAt<void>(x, kOperator, int32_t{ZOM_OP_DIV}, y, record);
 }
 
 void runScript(const std::string& source, benchmark::State& state) {
@@ -186,19 +189,24 @@ AllocationCounts countRun(const std::string& source, benchmark::State& state) {
   return {after.heap - before.heap, after.gmp - before.gmp};
 }
 
+constexpr int kLcgPasses = 10000;
+
 void TemporariesAllocateNothing(benchmark::State& state) {
-  constexpr int kLcgPasses = 10000;
   const std::string once = lcgScript(kLcgPasses);
   const std::string twice = lcgScript(2 * kLcgPasses);
   for (auto _ : state) runScript(once, state);
   state.counters["ns_per_statement"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * kLcgPasses, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
+  countRun(twice, state);  // whatever a longer run grows once
   AllocationCounts n = countRun(once, state);
   AllocationCounts n2 = countRun(twice, state);
+  auto perPass = [](uint64_t more, uint64_t fewer) {
+    return (static_cast<double>(more) - static_cast<double>(fewer)) / kLcgPasses;
+  };
   state.counters["run_allocs"] = static_cast<double>(n.total());
-  state.counters["steady_heap_allocs"] = static_cast<double>(n2.heap - n.heap) / kLcgPasses;
-  state.counters["steady_gmp_allocs"] = static_cast<double>(n2.gmp - n.gmp) / kLcgPasses;
+  state.counters["steady_heap_allocs"] = perPass(n2.heap, n.heap);
+  state.counters["steady_gmp_allocs"] = perPass(n2.gmp, n.gmp);
 }
 BENCHMARK(TemporariesAllocateNothing)->Unit(benchmark::kMillisecond);
 
