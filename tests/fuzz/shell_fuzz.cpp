@@ -1,7 +1,7 @@
 // The fuzz input is a script for the shell. Each input gets a shell of its
-// own, which loads and unloads the plug-in, so that no input leaves state
-// for the next, and which checks at the end that the script's objects are
-// all gone.
+// own, which initialises the plug-in and exits it again, so that no input
+// leaves objects or variables for the next, and which checks at the end
+// that the script's objects are all gone.
 //
 // The runner sees only scripts that end by construction: no loops or
 // functions (`while`, `for`, `fn`), which could run forever. Every other
@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
+#include "host/plugin_loader.h"
 #include "shell/shell.h"
 
 namespace {
@@ -60,6 +62,12 @@ void runShell(const std::string& source) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The plug-in's coverage counters must stay mapped while each shell opens
+  // and closes the module: one handle of our own keeps it loaded.
+  if (!dlopen(defaultPluginPath(), RTLD_NOW | RTLD_NODELETE)) {
+    std::fprintf(stderr, "cannot load the plug-in: %s\n", dlerror());
+    std::abort();
+  }
   static char scratch[] = "/tmp/ravlo-fuzz-shell-XXXXXX";
   if (!mkdtemp(scratch) || chdir(scratch) != 0) {
     std::perror("scratch directory");
