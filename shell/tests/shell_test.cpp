@@ -66,7 +66,9 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       {"print 1 << 40, 1 << 31, 3 << 100, -1 >> 40, -8 >> 1", "1099511627776 2147483648 3802951800684688204490109616128 -1 -4\n"},
       {"print 1 && 0, 0 || 2, !0, !5, 6 ^ 3", "0 1 1 0 5\n"},
       // literals
-      {"print 0x10, 0x7fffffff, 0xffffffff, 0x100000000", "16 2147483647 4294967295 4294967296\n"},
+      {"print 0x10, 0x7fffffff, 0xffffffff, 0x100000000, -0x80000000, classname(-0x80000000)",
+       "16 2147483647 4294967295 4294967296 -2147483648 int\n"},
+      {"print 0x123456789abcdef0123456789, -0xFFFFFFFFFF", "90144042682896311822508713865 -1099511627775\n"},
       {"print 123456789012345678901234567890, -2147483648, classname(-2147483648)",
        "123456789012345678901234567890 -2147483648 int\n"},
       {"print 1.5, 2e-3, 0.1, 1 / 2.0, 7 % 2.5", "1.5 0.002 0.10000000000000001 0.5 2\n"},
@@ -105,6 +107,10 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       {"x = BigInt(7)\nr = x.operator(8, BigInt(7))\nprint r", "1\n"},
       {"x = BigInt(1)\nfor i in 1..101 { x *= i }\nprint digits(x), digits(-12345), digits(0)", "158 5 1\n"},
       {"x = BigInt(255)\nx.setBase(16)\nprint digits(x), x", "3 ff\n"},
+      // the radix a script sets stays while the shell makes objects
+      {"x = BigInt(255)\nfor i in 0..2 { x.setBase(16)\n print x + 1, BigInt(10), x.getBase() }",
+       "100 a 16\n100 a 16\n"},
+      {"f = BigFloat(2.5)\nf.setBase(2)\ng = f * 2\nprint g, BigRat(\"3/4\"), g.getBase()", "1.01E2 3/4 2\n"},
       // statements
       {"for i in 0..10 { if i == 3 { continue } if i == 6 { break } print i }", "0\n1\n2\n4\n5\n"},
       {"for i in 5..2 { print i }\nprint \"none\"", "none\n"},
@@ -221,6 +227,16 @@ TEST(ShellLanguage, InputThatNeverEndsIsRefusedNotFollowed) {
         return s;
       }(),
       "print " + std::string(3000, '!') + "1",
+      [] {
+        std::string s = "x = 1";
+        for (int i = 0; i < 100000; ++i) s += " + 1";
+        return s;
+      }(),
+      [] {
+        std::string s = "x = BigInt(1)\nx";
+        for (int i = 0; i < 100000; ++i) s += ".getBase()";
+        return s;
+      }(),
   };
   for (const std::string& c : cases) {
     SCOPED_TRACE(c.substr(0, 20));
@@ -329,6 +345,9 @@ TEST(ShellProgram, ReplKeepsVariablesAndFunctionsAndGoesOnAfterErrors) {
     EXPECT_EQ(shell.runLine("fn sq(a) { return a * a * a }\n"), 0);
     EXPECT_EQ(shell.runLine("sq(2)\n"), 0);
     EXPECT_EQ(shell.runLine("classes\n"), 0);
+    // A hex literal is read in radix 16 and leaves the class's radix as it was.
+    EXPECT_EQ(shell.runLine("x.setBase(3)\n"), 0);
+    EXPECT_EQ(shell.runLine("print x.getBase(), 0x10000000000000000 > x, x\n"), 0);
     EXPECT_EQ(shell.finish(), 0);
   }
   std::string out = slurp(options.out);
@@ -337,6 +356,7 @@ TEST(ShellProgram, ReplKeepsVariablesAndFunctionsAndGoesOnAfterErrors) {
   EXPECT_NE(out.find("BigFloat (class 66, priority 0x7003)\n  operator(int, object) -> value\n"), std::string::npos)
       << out;
   EXPECT_NE(out.find("  setString(String) -> int\n"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - 7), "3 1 10\n");
   EXPECT_EQ(err, "<stdin>:7:7: error: unknown name 'nope'\n  print nope\n        ^\n");
 }
 
