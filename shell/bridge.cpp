@@ -149,6 +149,15 @@ void Bridge::readClass(ZOM_Object* templ) {
   const char*** param_classes = callAt<const char***>(templ, pos_zomMethodGetParameterObjectTypes);
   uint32_t* return_types = callAt<uint32_t*>(templ, pos_zomMethodGetReturnTypes);
   void** entries = callAt<void**>(templ, pos_zomMethodGetAdr);
+  if (trace_) {
+    std::string shown = quoted(name);
+    traceCall(pos_zomClassName, nullptr, templ, "", shown.c_str());
+    traceCall(pos_zomOperatorPriority, nullptr, templ, "", std::to_string(cls->priority).c_str());
+    traceCall(pos_zomMethodGetNum, nullptr, templ, "", std::to_string(count).c_str());
+    for (int position : {pos_zomMethodGetNames, pos_zomMethodGetNumParameters, pos_zomMethodGetParameterTypes,
+                         pos_zomMethodGetParameterObjectTypes, pos_zomMethodGetReturnTypes, pos_zomMethodGetAdr})
+      traceCall(position, nullptr, templ, "", "table");
+  }
   if (names && param_counts && param_types && return_types && entries) {
     for (uint32_t i = 0; i < count && i < 1024; ++i) {
       if (!names[i] || !entries[i]) continue;
