@@ -1,12 +1,14 @@
-# Thin wrapper around CMake. `make run` builds everything and runs the tour
-# script through the shell; `make test` builds and runs every test.
+# Thin wrapper around CMake. `make run` builds and runs the tour of the
+# classes through ravlo-shell; `make test` builds and runs every test. Both
+# first install missing Debian packages (.ci/packages) when run as root, or
+# print the apt-get line.
 BUILD ?= build
 BUILD32 ?= build32
 BUILD_SAN ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench bench-shell clean
+.PHONY: all build run test test32 test-san bench bench-shell clean packages
 
 all: build
 
@@ -14,10 +16,13 @@ build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+packages:
+	@.ci/install-packages
+
+run: packages build
 	./$(BUILD)/ravlo-shell examples/tour.rv
 
-test: build
+test: packages build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test32:

@@ -11,15 +11,6 @@ namespace shell {
 
 namespace {
 
-// Calls position `pos` of an object's table as a host does: a plain function
-// whose first argument is the object.
-template <class R, class... A>
-R callAt(const void* object, int pos, A... args) {
-  using Fn = R (*)(const void*, A...);
-  Fn fn = reinterpret_cast<Fn>((*reinterpret_cast<void* const* const*>(object))[pos]);
-  return fn(object, args...);
-}
-
 const char* const operation_names[] = {
     "zomDestroy",
 #define SHELL_NAME_X(pos, ret, name, params, body) #name,
@@ -158,6 +149,15 @@ void Bridge::readClass(ZOM_Object* templ) {
   const char*** param_classes = callAt<const char***>(templ, pos_zomMethodGetParameterObjectTypes);
   uint32_t* return_types = callAt<uint32_t*>(templ, pos_zomMethodGetReturnTypes);
   void** entries = callAt<void**>(templ, pos_zomMethodGetAdr);
+  if (trace_) {
+    std::string shown = quoted(name);
+    traceCall(pos_zomClassName, nullptr, templ, "", shown.c_str());
+    traceCall(pos_zomOperatorPriority, nullptr, templ, "", std::to_string(cls->priority).c_str());
+    traceCall(pos_zomMethodGetNum, nullptr, templ, "", std::to_string(count).c_str());
+    for (int position : {pos_zomMethodGetNames, pos_zomMethodGetNumParameters, pos_zomMethodGetParameterTypes,
+                         pos_zomMethodGetParameterObjectTypes, pos_zomMethodGetReturnTypes, pos_zomMethodGetAdr})
+      traceCall(position, nullptr, templ, "", "table");
+  }
   if (names && param_counts && param_types && return_types && entries) {
     for (uint32_t i = 0; i < count && i < 1024; ++i) {
       if (!names[i] || !entries[i]) continue;
@@ -223,8 +223,13 @@ void Bridge::traceCall(int position, const char* what, const ZOM_Object* object,
 }
 
 ZOM_Object* Bridge::make(const ClassInfo& cls) {
+  // Making an object resets its class's radix; the radix a script chose
+  // stays, whatever objects the shell makes on the way.
+  bool keep_base = cls.get_base && cls.set_base;
+  int32_t base = keep_base ? callInt(cls.templ, *cls.get_base, 0) : 0;
   ZOM_Object* object = callAt<ZOM_Object*>(cls.templ, pos_zomNewObject);
   if (trace_) traceCall(pos_zomNewObject, nullptr, cls.templ, "", object ? cls.name.c_str() : "null");
+  if (object && keep_base && callInt(object, *cls.get_base, 0) != base) callInt(object, *cls.set_base, base);
   return object;
 }
 
@@ -234,15 +239,13 @@ void Bridge::destroy(ZOM_Object* object) {
   callAt<void>(object, pos_zomDestroy, 1u);
 }
 
-void Bridge::operatorI(ZOM_Object* object, int32_t code, int32_t operand, ZOM_Value* result) {
-  if (!trace_) return callAt<void>(object, pos_zomOperatorI, code, operand, result);
+void Bridge::traceOperatorI(ZOM_Object* object, int32_t code, int32_t operand, ZOM_Value* result) {
   std::string args = std::string(operatorCodeName(code)) + ", " + std::to_string(operand);
   callAt<void>(object, pos_zomOperatorI, code, operand, result);
   traceCall(pos_zomOperatorI, nullptr, object, args.c_str(), recordText(*result).c_str());
 }
 
-void Bridge::operatorF64(ZOM_Object* object, int32_t code, double operand, ZOM_Value* result) {
-  if (!trace_) return callAt<void>(object, pos_zomOperatorF64, code, operand, result);
+void Bridge::traceOperatorF64(ZOM_Object* object, int32_t code, double operand, ZOM_Value* result) {
   char number[40];
   std::snprintf(number, sizeof number, "%.17g", operand);
   std::string args = std::string(operatorCodeName(code)) + ", " + number;
@@ -250,8 +253,7 @@ void Bridge::operatorF64(ZOM_Object* object, int32_t code, double operand, ZOM_V
   traceCall(pos_zomOperatorF64, nullptr, object, args.c_str(), recordText(*result).c_str());
 }
 
-void Bridge::operatorObject(ZOM_Object* object, int32_t code, ZOM_Object* operand, ZOM_Value* result) {
-  if (!trace_) return callAt<void>(object, pos_zomOperator, code, operand, result);
+void Bridge::traceOperatorObject(ZOM_Object* object, int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   std::string args = std::string(operatorCodeName(code)) + ", " + describe(operand);
   callAt<void>(object, pos_zomOperator, code, operand, result);
   traceCall(pos_zomOperator, nullptr, object, args.c_str(), recordText(*result).c_str());

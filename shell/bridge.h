@@ -14,10 +14,20 @@
 #include "host/plugin_loader.h"
 #include "interface/object.h"
 #include "interface/value.h"
+#include "shell/table_positions.h"
 
 class ZOM_String;
 
 namespace shell {
+
+// Calls position `pos` of an object's table as a host does: a plain function
+// whose first argument is the object.
+template <class R, class... A>
+inline R callAt(const void* object, int pos, A... args) {
+  using Fn = R (*)(const void*, A...);
+  Fn fn = reinterpret_cast<Fn>((*reinterpret_cast<void* const* const*>(object))[pos]);
+  return fn(object, args...);
+}
 
 // One row of a class's method table.
 struct Method {
@@ -83,9 +93,19 @@ class Bridge {
   // Table calls.
   ZOM_Object* make(const ClassInfo& cls);
   void destroy(ZOM_Object* object);
-  void operatorI(ZOM_Object* object, int32_t code, int32_t operand, ZOM_Value* result);
-  void operatorF64(ZOM_Object* object, int32_t code, double operand, ZOM_Value* result);
-  void operatorObject(ZOM_Object* object, int32_t code, ZOM_Object* operand, ZOM_Value* result);
+  // The operators: inline, as they are the hot path of a script.
+  void operatorI(ZOM_Object* object, int32_t code, int32_t operand, ZOM_Value* result) {
+    if (trace_) return traceOperatorI(object, code, operand, result);
+    callAt<void>(object, pos_zomOperatorI, code, operand, result);
+  }
+  void operatorF64(ZOM_Object* object, int32_t code, double operand, ZOM_Value* result) {
+    if (trace_) return traceOperatorF64(object, code, operand, result);
+    callAt<void>(object, pos_zomOperatorF64, code, operand, result);
+  }
+  void operatorObject(ZOM_Object* object, int32_t code, ZOM_Object* operand, ZOM_Value* result) {
+    if (trace_) return traceOperatorObject(object, code, operand, result);
+    callAt<void>(object, pos_zomOperator, code, operand, result);
+  }
   uint32_t toString(ZOM_Object* object, ZOM_String* into);
   const char* className(ZOM_Object* object);
   void serialize(ZOM_Object* object, ZOM_Object* stream, uint32_t flags);
@@ -105,6 +125,9 @@ class Bridge {
 
  private:
   void readClass(ZOM_Object* templ);
+  void traceOperatorI(ZOM_Object* object, int32_t code, int32_t operand, ZOM_Value* result);
+  void traceOperatorF64(ZOM_Object* object, int32_t code, double operand, ZOM_Value* result);
+  void traceOperatorObject(ZOM_Object* object, int32_t code, ZOM_Object* operand, ZOM_Value* result);
   void traceCall(int position, const char* what, const ZOM_Object* object, const char* arguments,
                  const char* answer);
   std::string describe(const ZOM_Object* object) const;

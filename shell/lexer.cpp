@@ -47,27 +47,6 @@ int hexValue(char c) {
   return -1;
 }
 
-// Decimal digits of a hexadecimal digit string, by schoolbook conversion.
-std::string hexToDecimal(const std::string& hex) {
-  std::vector<int> digits{0};  // decimal, least significant first
-  for (char h : hex) {
-    int carry = hexValue(h);
-    for (int& d : digits) {
-      int v = d * 16 + carry;
-      d = v % 10;
-      carry = v / 10;
-    }
-    while (carry) {
-      digits.push_back(carry % 10);
-      carry /= 10;
-    }
-  }
-  std::string out;
-  for (size_t i = digits.size(); i-- > 0;) out += static_cast<char>('0' + digits[i]);
-  size_t nz = out.find_first_not_of('0');
-  return nz == std::string::npos ? "0" : out.substr(nz);
-}
-
 class Lexer {
  public:
   explicit Lexer(const Source& source) : src_(source), text_(source.text) {}
@@ -165,7 +144,17 @@ class Lexer {
       while (i_ < text_.size() && hexValue(text_[i_]) >= 0) advance();
       if (i_ == digits) throw ScriptError{t.pos, "hexadecimal literal without digits"};
       if (i_ < text_.size() && isNameChar(text_[i_])) throw ScriptError{here(), "malformed number"};
-      integer(t, hexToDecimal(text_.substr(digits, i_ - digits)));
+      std::string hex = text_.substr(digits, i_ - digits);
+      size_t nz = hex.find_first_not_of('0');
+      hex = nz == std::string::npos ? "0" : hex.substr(nz);
+      if (hex.size() <= 8 && std::strtoul(hex.c_str(), nullptr, 16) <= 0x7FFFFFFFul) {
+        t.kind = Tok::integer;
+        t.number = static_cast<int32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+      } else {
+        t.kind = Tok::big;
+        t.text = hex;
+        t.number = 16;
+      }
       return;
     }
     while (i_ < text_.size() && isDigit(text_[i_])) advance();
@@ -206,6 +195,7 @@ class Lexer {
     } else {
       t.kind = Tok::big;
       t.text = decimal;
+      t.number = 10;
     }
   }
 

@@ -13,7 +13,7 @@ namespace shell {
 enum class Tok : uint8_t {
   end, newline, semicolon,
   integer,   // fits in a signed 32-bit int: `number`
-  big,       // a larger integer literal: `text` holds its decimal digits
+  big,       // a larger integer literal: `text` holds its digits, `number` their radix (10 or 16)
   real,      // `real`
   string,    // `text` holds the unescaped bytes
   name,

@@ -67,7 +67,7 @@ const BuiltinInfo builtins[] = {
     {"digits", Builtin::digits, 1},     {"time", Builtin::time, 0},
 };
 
-constexpr int max_nesting = 200;
+constexpr int max_nesting = 400;
 constexpr size_t max_parameters = 32;
 
 // A function being compiled, or the top level.
@@ -341,6 +341,7 @@ class Compiler {
           auto s = stmt(StmtKind::op_assign, p);
           s->name = name;
           s->op = c.op;
+          s->code = operatorCode(c.op);
           s->target = lookup(name, at_name);
           s->expr = expression();
           s->temp = newTemp();
@@ -412,18 +413,22 @@ class Compiler {
   std::unique_ptr<Expr> expression(int min_prec = 0) {
     if (++nesting_ > max_nesting) fail(peek().pos, "expression nested too deeply");
     std::unique_ptr<Expr> left = unary();
+    int chain = 0;
     for (;;) {
       const Infix* in = infixFor(peek().kind);
       if (!in || in->prec <= min_prec) break;
       Pos p = next().pos;
       skipNewlines();
+      // Each operator of a chain adds a level below the next one.
+      if (++nesting_ > max_nesting) fail(p, "expression nested too deeply");
+      ++chain;
       auto e = node(in->op == Op::land || in->op == Op::lor ? ExprKind::logical : ExprKind::binary, p);
       e->op = in->op;
       e->left = std::move(left);
       e->right = expression(in->prec);
       left = std::move(e);
     }
-    --nesting_;
+    nesting_ -= chain + 1;
     return left;
   }
 
@@ -452,7 +457,10 @@ class Compiler {
   }
 
   std::unique_ptr<Expr> postfix(std::unique_ptr<Expr> e) {
+    int chain = 0;
     while (at(Tok::dot)) {
+      if (++nesting_ > max_nesting) fail(peek().pos, "expression nested too deeply");
+      ++chain;
       next();
       const Token& name = expect(Tok::name, "a method name after '.'");
       auto m = node(ExprKind::method, name.pos);
@@ -462,6 +470,7 @@ class Compiler {
       arguments(m->args);
       e = std::move(m);
     }
+    nesting_ -= chain;
     return e;
   }
 
@@ -484,9 +493,12 @@ class Compiler {
     return e;
   }
 
-  std::unique_ptr<Expr> bigConstant(const Pos& p, const std::string& digits) {
+  std::unique_ptr<Expr> bigConstant(const Pos& p, const std::string& digits, int32_t radix) {
     const ClassInfo* big = bridge_.classNamed("BigInt");
     if (!big) fail(p, "integer literal too large for an int, and no BigInt class is loaded");
+    // The text is read in the class's radix: set the literal's for the
+    // assignment, then put it back.
+    int32_t base = big->get_base ? bridge_.callInt(big->templ, *big->get_base, 0) : 10;
     ZOM_Object* o = bridge_.make(*big);
     if (!o) fail(p, "the plug-in made no BigInt for this literal");
     constants_.push_back(o);
@@ -494,7 +506,9 @@ class Compiler {
     text.copy(digits.c_str());
     ZOM_Value unused;
     unused.initVoid();
+    if (big->set_base) bridge_.callInt(o, *big->set_base, radix);
     bridge_.operatorObject(o, ZOM_OP_ASSIGN, &text, &unused);
+    if (big->set_base) bridge_.callInt(o, *big->set_base, base);
     auto e = node(ExprKind::constant, p);
     e->constant.kind = Kind::object;
     e->constant.obj = o;
@@ -510,8 +524,8 @@ class Compiler {
       return e;
     }
     if (lit.kind == Tok::integer) return constantInt(p, -lit.number);
-    if (lit.text == "2147483648") return constantInt(p, INT32_MIN);
-    return bigConstant(p, "-" + lit.text);
+    if (lit.text == (lit.number == 16 ? "80000000" : "2147483648")) return constantInt(p, INT32_MIN);
+    return bigConstant(p, "-" + lit.text, lit.number);
   }
 
   std::unique_ptr<Expr> primary() {
@@ -519,7 +533,7 @@ class Compiler {
     Pos p = t.pos;
     switch (t.kind) {
       case Tok::integer: next(); return constantInt(p, t.number);
-      case Tok::big: next(); return bigConstant(p, t.text);
+      case Tok::big: next(); return bigConstant(p, t.text, t.number);
       case Tok::real: {
         next();
         auto e = node(ExprKind::constant, p);

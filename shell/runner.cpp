@@ -201,11 +201,14 @@ ZOM_Object* Runner::prepare(Value& t, const ClassInfo& cls, const Value* a, cons
 
 void Runner::settle() {
   if (record_.owns()) bridge_.destroy(record_.value.object);
-  record_.initVoid();
+  record_.type = ZOM_TYPE_VOID;
+  record_.value.word = 0;
+  record_.deleteFlag = 0;
 }
 
 int32_t Runner::apply(ZOM_Object* target, int32_t code, const Value& operand) {
-  record_.initVoid();
+  // Operators write the record only for comparisons, and then an int.
+  record_.type = ZOM_TYPE_VOID;
   switch (operand.kind) {
     case Kind::integer: bridge_.operatorI(target, code, operand.i, &record_); break;
     case Kind::real: bridge_.operatorF64(target, code, operand.d, &record_); break;
@@ -213,21 +216,22 @@ int32_t Runner::apply(ZOM_Object* target, int32_t code, const Value& operand) {
     case Kind::object: bridge_.operatorObject(target, code, operand.obj, &record_); break;
     case Kind::none: break;
   }
+  if (record_.type == ZOM_TYPE_VOID) return 0;
   int32_t answer = record_.type == ZOM_TYPE_INT ? record_.value.i : 0;
   settle();
   return answer;
 }
 
 int32_t Runner::applyInt(ZOM_Object* target, int32_t code, int32_t operand) {
-  record_.initVoid();
+  record_.type = ZOM_TYPE_VOID;
   bridge_.operatorI(target, code, operand, &record_);
+  if (record_.type == ZOM_TYPE_VOID) return 0;
   int32_t answer = record_.type == ZOM_TYPE_INT ? record_.value.i : 0;
   settle();
   return answer;
 }
 
 void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
-  if (op != Op::div && op != Op::mod) return;
   const char* message = op == Op::div ? "division by zero" : "remainder by zero";
   switch (divisor.kind) {
     case Kind::integer:
@@ -268,7 +272,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t) {
   const ClassInfo* c = ca;
   if (cb && (!ca || cb->priority > ca->priority)) c = cb;
   int32_t code = operatorCode(op);
-  checkDivisor(p, op, b);
+  if (op == Op::div || op == Op::mod) checkDivisor(p, op, b);
   if (isComparison(op) && ca == c) {
     // A comparison leaves its left operand as it was: no copy needed.
     int32_t answer = apply(a.obj, code, b);
@@ -491,8 +495,8 @@ Runner::Flow Runner::exec(const Stmt& s) {
         const ClassInfo* cx = bridge_.classOf(x.obj);
         const ClassInfo* cy = y.kind == Kind::object ? bridge_.classOf(y.obj) : nullptr;
         if (!cy || cy->priority <= cx->priority) {
-          checkDivisor(s.expr->pos, s.op, y);
-          apply(x.obj, operatorCode(s.op), y);
+          if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.expr->pos, s.op, y);
+          apply(x.obj, s.code, y);
           return Flow::normal;
         }
       }

@@ -65,6 +65,7 @@ class Runner {
   // One operator call; the answer of a comparison (0 otherwise).
   int32_t apply(ZOM_Object* target, int32_t code, const Value& operand);
   int32_t applyInt(ZOM_Object* target, int32_t code, int32_t operand);
+  // Division or remainder by zero is an error, checked before the call.
   void checkDivisor(const Pos& at, Op op, const Value& divisor);
   void settle();
 

@@ -67,6 +67,7 @@ struct Stmt {
   Slot target;       // assign, op_assign, for_
   std::string name;  // its name
   Op op = Op::add;   // op_assign
+  int32_t code = 0;  // op_assign: the operator code of op
   uint32_t temp = 0; // op_assign when the result is not made in place
   std::unique_ptr<Expr> expr, expr2;           // value; condition; range start and end
   std::vector<std::unique_ptr<Expr>> items;    // print
