@@ -18,14 +18,19 @@
 
 #include "bench/allocation_counter.h"
 #include "host/host.h"
-#include "host/host_string.h"
 #include "host/plugin_loader.h"
 #include "interface/object.h"
 #include "shell/shell.h"
+#include "tests/support/positions.h"
 
 namespace {
 
-enum : int { kDestroy = 0, kNewObject = 3, kOperator = 36, kOperatorI = 50 };
+enum : int {
+  kDestroy = pos_zomDestroy,
+  kNewObject = pos_zomNewObject,
+  kOperator = pos_zomOperator,
+  kOperatorI = pos_zomOperatorI,
+};
 
 template <class R, class... A>
 R callAt(void* object, int pos, A... args) {
