@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
 #include "bench/allocation_counter.h"
 #include "host/host.h"
+#include "host/host_string.h"
 #include "host/plugin_loader.h"
 #include "interface/object.h"
 #include "shell/shell.h"
@@ -78,6 +80,14 @@ struct Direct {
     plugin.init(&host);
   }
   ~Direct() { std::remove(path.c_str()); }
+  ZOM_Object* bigInt(const char* digits) {
+    ZOM_Object* object = bigInt(0);
+    HostString text;
+    text.copy(digits);
+    ZOM_Value record;
+    callAt<void>(object, kOperator, int32_t{ZOM_OP_ASSIGN}, static_cast<ZOM_Object*>(&text), &record);
+    return object;
+  }
   ZOM_Object* bigInt(int32_t v) {
     ZOM_Object* templ = host.zomGetClassTemplateByID(host.zomGetClassIDByName("BigInt"));
     ZOM_Object* object = callAt<ZOM_Object*>(templ, kNewObject);
@@ -214,6 +224,53 @@ void TemporariesAllocateNothing(benchmark::State& state) {
   state.counters["steady_gmp_allocs"] = perPass(n2.gmp, n.gmp);
 }
 BENCHMARK(TemporariesAllocateNothing)->Unit(benchmark::kMillisecond);
+
+// The same statement as the shell runs it (see --trace): each operator
+// fills its own temporary from its left operand, the divisor is tested for
+// zero, and x takes the last temporary over by exchanging objects.
+void directLcgPass(ZOM_Object*& x, ZOM_Object* a, ZOM_Object* c, ZOM_Object* m, ZOM_Object* t[3],
+                   ZOM_Value* record) {
+  callAt<void>(t[0], kOperator, int32_t{ZOM_OP_ASSIGN}, x, record);
+  callAt<void>(t[0], kOperator, int32_t{ZOM_OP_MUL}, a, record);
+  callAt<void>(t[1], kOperator, int32_t{ZOM_OP_ASSIGN}, t[0], record);
+  callAt<void>(t[1], kOperator, int32_t{ZOM_OP_ADD}, c, record);
+  callAt<void>(m, kOperatorI, int32_t{ZOM_OP_CEQ}, int32_t{0}, record);
+  if (record->value.i != 0) return;
+  callAt<void>(t[2], kOperator, int32_t{ZOM_OP_ASSIGN}, t[1], record);
+  callAt<void>(t[2], kOperator, int32_t{ZOM_OP_MOD}, m, record);
+  std::swap(x, t[2]);
+}
+
+// The statement through the shell and by direct calls, in turn.
+void LcgShareInterleaved(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string script = lcgScript(kLcgPasses);
+  Direct& d = direct();
+  ZOM_Object* x = d.bigInt(1);
+  ZOM_Object* a = d.bigInt("6364136223846793005");
+  ZOM_Object* c = d.bigInt("1442695040888963407");
+  ZOM_Object* m = d.bigInt("18446744073709551616");
+  ZOM_Object* t[3] = {d.bigInt(0), d.bigInt(0), d.bigInt(0)};
+  ZOM_Value record;
+  Clock::duration in_shell{}, in_calls{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    runScript(script, state);
+    auto t1 = Clock::now();
+    for (int i = 0; i < kLcgPasses; ++i) directLcgPass(x, a, c, m, t, &record);
+    auto t2 = Clock::now();
+    in_shell += t1 - t0;
+    in_calls += t2 - t1;
+  }
+  const double statements = static_cast<double>(state.iterations()) * kLcgPasses;
+  const double shell_ns = std::chrono::duration<double, std::nano>(in_shell).count() / statements;
+  const double calls_ns = std::chrono::duration<double, std::nano>(in_calls).count() / statements;
+  state.counters["shell_ns"] = shell_ns;
+  state.counters["direct_ns"] = calls_ns;
+  state.counters["share_ns"] = shell_ns - calls_ns;
+  for (ZOM_Object* o : {x, a, c, m, t[0], t[1], t[2]}) callAt<void>(o, kDestroy, 1u);
+}
+BENCHMARK(LcgShareInterleaved)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
