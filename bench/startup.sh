@@ -11,6 +11,16 @@ command -v hyperfine >/dev/null || { echo "startup.sh: hyperfine is not installe
 for program in ravlo-shell ravlo-host; do
   [[ -x $build/$program ]] || { echo "startup.sh: $build/$program is not built" >&2; exit 1; }
 done
-exec hyperfine -N --warmup 20 --runs 300 \
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
+hyperfine -N --warmup 50 --runs 1000 --export-json "$json" \
   "$build/ravlo-shell -e 'print 1'" \
   "$build/ravlo-host"
+# On a shared machine the median says more than the mean.
+if command -v python3 >/dev/null; then
+  python3 - "$json" <<'PY'
+import json, sys
+for r in json.load(open(sys.argv[1]))["results"]:
+    print("median %.2f ms  %s" % (r["median"] * 1e3, r["command"]))
+PY
+fi
