@@ -126,7 +126,14 @@ type_keys 'z *= z' Enter
 type_keys 'print z' Enter
 expect "variables" '^9801$'
 
-# 8. End of input (Ctrl-D) ends the REPL with status 0.
+# 8. A block over several lines: the REPL reads on until it is complete.
+type_keys 'fn cube(n) {' Enter
+type_keys '  return n * n * n' Enter
+type_keys '}' Enter
+type_keys 'print cube(BigInt(21))' Enter
+expect "block over lines" '^9261$'
+
+# 9. End of input (Ctrl-D) ends the REPL with status 0.
 tmx send-keys -t "$session" C-d
 expect "end of input" 'REPL-EXITED 0'
 
