@@ -422,8 +422,8 @@ Value& Runner::eval(const Expr& e) {
       return v;
     }
     case ExprKind::binary: {
-      Value& a = need(*e.left, eval(*e.left));
-      Value& b = need(*e.right, eval(*e.right));
+      Value& a = operand(*e.left);
+      Value& b = operand(*e.right);
       Value& t = temp(e.temp);
       binary(e.pos, e.op, a, b, t);
       return t;
@@ -478,7 +478,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
       return Flow::normal;
     }
     case StmtKind::assign: {
-      Value& v = need(*s.expr, eval(*s.expr));
+      Value& v = operand(*s.expr);
       Value& dst = slot(s.target);
       if (&v == &dst) return Flow::normal;
       if (s.expr->movable())
@@ -490,11 +490,12 @@ Runner::Flow Runner::exec(const Stmt& s) {
     case StmtKind::op_assign: {
       Value& x = slot(s.target);
       if (x.kind == Kind::none) fail(s.pos, "'" + s.name + "' has no value");
-      Value& y = need(*s.expr, eval(*s.expr));
+      Value& y = operand(*s.expr);
       if (x.kind == Kind::object) {
-        const ClassInfo* cx = bridge_.classOf(x.obj);
-        const ClassInfo* cy = y.kind == Kind::object ? bridge_.classOf(y.obj) : nullptr;
-        if (!cy || cy->priority <= cx->priority) {
+        // In place when the result is of x's class.
+        bool in_place = y.kind != Kind::object || y.obj->classID == x.obj->classID ||
+                        bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority;
+        if (in_place) {
           if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.expr->pos, s.op, y);
           apply(x.obj, s.code, y);
           return Flow::normal;

@@ -46,6 +46,16 @@ class Runner {
   Value& slot(const Slot& s) { return s.global ? globals_[s.index] : locals_[s.index]; }
   Value& temp(uint32_t index) { return locals_[index]; }
   Value& need(const Expr& e, Value& v);
+  // An operand's value: constants and variables without a call, the rest
+  // through eval; never nothing.
+  Value& operand(const Expr& e) {
+    if (e.kind == ExprKind::constant) return const_cast<Value&>(e.constant);
+    if (e.kind == ExprKind::variable) {
+      Value& v = slot(e.var);
+      if (v.kind != Kind::none) return v;
+    }
+    return need(e, eval(e));
+  }
   [[noreturn]] void fail(const Pos& p, const std::string& message);
 
   // Values.
