@@ -502,7 +502,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
         }
       }
       Value& t = temp(s.temp);
-      binary(s.pos, s.op, x, y, t);
+      binary(s.expr->pos, s.op, x, y, t);
       std::swap(x, t);
       return Flow::normal;
     }

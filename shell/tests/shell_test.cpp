@@ -163,6 +163,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print 1 % 0", "remainder by zero", 1, 9},
       {"print 1.5 / 0.0", "division by zero", 1, 11},
       {"x = BigInt(7)\nx %= 0", "remainder by zero", 2, 6},
+      {"x = 7\nx /= 0", "division by zero", 2, 6},
       {"x = BigInt(7)\ny = x / BigInt(0)", "division by zero", 2, 7},
       {"x = BigRat(7)\ny = 1 / x.getNumerator() / BigRat(0)", "division by zero", 2, 26},
       {"x = BigInt(7)\nx /= 0.5", "division by zero: a double divisor acts on an object as its integer part, here 0", 2, 6},
