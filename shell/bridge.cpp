@@ -142,6 +142,7 @@ void Bridge::readClass(ZOM_Object* templ) {
   const char* name = callAt<const char*>(templ, pos_zomClassName);
   cls->name = name ? name : "?";
   cls->priority = callAt<uint32_t>(templ, pos_zomOperatorPriority);
+  by_id_[cls->id] = cls.get();
   uint32_t count = callAt<uint32_t>(templ, pos_zomMethodGetNum);
   const char** names = callAt<const char**>(templ, pos_zomMethodGetNames);
   uint32_t* param_counts = callAt<uint32_t*>(templ, pos_zomMethodGetNumParameters);

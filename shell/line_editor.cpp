@@ -3,6 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #if RAVLO_HAVE_LIBEDIT
 #include <dlfcn.h>
 #include <editline/readline.h>
@@ -53,6 +59,14 @@ Editline& editline() {
 #endif
 
 }  // namespace
+
+bool LineEditor::interactive() {
+#if defined(_WIN32)
+  return _isatty(0) != 0;
+#else
+  return isatty(0) != 0;
+#endif
+}
 
 #if RAVLO_HAVE_LIBEDIT
 

@@ -8,8 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "shell/line_editor.h"
 #include "shell/repl.h"
 #include "shell/shell.h"
 
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     name = file;
-  } else if (isatty(0)) {
+  } else if (shell::LineEditor::interactive()) {
     repl = true;
   } else {
     readAll(std::cin, source);

@@ -3,10 +3,15 @@
 // stop at. Expected numbers were worked out by hand or with Python.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 
 #include "shell/shell.h"
 
@@ -46,7 +51,8 @@ Outcome runScript(const std::string& source, ShellOptions options = ShellOptions
 
 std::string tempPath(const char* name) {
   const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/ravlo_shell_test_" + std::to_string(::getpid()) + "_" + name;
+  static const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  return std::string(dir && *dir ? dir : "/tmp") + "/ravlo_shell_test_" + std::to_string(stamp) + "_" + name;
 }
 
 struct OutputCase {
@@ -361,6 +367,7 @@ TEST(ShellProgram, ReplKeepsVariablesAndFunctionsAndGoesOnAfterErrors) {
   EXPECT_EQ(err, "<stdin>:7:7: error: unknown name 'nope'\n  print nope\n        ^\n");
 }
 
+#if !defined(_WIN32)
 // The program itself: a script file, -e, standard input, and its exit status.
 std::string runProgram(const std::string& arguments, int& status) {
   std::string command = std::string(RAVLO_SHELL_PATH) + " " + arguments + " 2>&1";
@@ -414,5 +421,6 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
   EXPECT_EQ(status, 0);
   std::remove(path.c_str());
 }
+#endif
 
 }  // namespace
