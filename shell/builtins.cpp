@@ -56,8 +56,9 @@ void Runner::builtin(const Expr& e, Value& t) {
       bridge_.toString(v.obj, text_);
       if (base != 10 && c->set_base) bridge_.callInt(v.obj, *c->set_base, base);
       const char* text = text_->text();
+      if (!text) fail(e.args[0]->pos, "this BigInt gave no text (a text too long for a string)");
       int32_t count = 0;
-      for (const char* q = text ? text : ""; *q; ++q) count += *q >= '0' && *q <= '9';
+      for (const char* q = text; *q; ++q) count += *q >= '0' && *q <= '9';
       t.kind = Kind::integer;
       t.i = count;
       return;

@@ -145,7 +145,14 @@ bool Runner::truth(const Expr& e, Value& v) {
   return false;
 }
 
-void Runner::printValue(std::string& line, const Value& v) {
+const char* Runner::objectText(const Value& v, const Pos& p) {
+  bridge_.toString(v.obj, text_);
+  const char* text = text_->text();
+  if (!text) fail(p, classOf(v).name + " gave no text (a radix without digits, or a text too long for a string)");
+  return text;
+}
+
+void Runner::printValue(std::string& line, const Value& v, const Pos& p) {
   char number[40];
   switch (v.kind) {
     case Kind::integer:
@@ -157,12 +164,7 @@ void Runner::printValue(std::string& line, const Value& v) {
       line += number;
       return;
     case Kind::string: line += textOf(v); return;
-    case Kind::object: {
-      bridge_.toString(v.obj, text_);
-      const char* text = text_->text();
-      if (text) line += text;
-      return;
-    }
+    case Kind::object: line += objectText(v, p); return;
     case Kind::none: return;
   }
 }
@@ -471,7 +473,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
       Value& v = eval(*s.expr);
       if (s.show && v.kind != Kind::none) {
         line_.clear();
-        printValue(line_, v);
+        printValue(line_, v, s.expr->pos);
         line_ += '\n';
         std::fwrite(line_.data(), 1, line_.size(), out_);
       }
@@ -511,7 +513,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
       for (size_t i = 0; i < s.items.size(); ++i) {
         Value& v = need(*s.items[i], eval(*s.items[i]));
         if (i) line_ += ' ';
-        printValue(line_, v);
+        printValue(line_, v, s.items[i]->pos);
       }
       line_ += '\n';
       std::fwrite(line_.data(), 1, line_.size(), out_);

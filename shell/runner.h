@@ -63,7 +63,9 @@ class Runner {
   void copyInto(Value& dst, const Value& src, const Pos& p);
   void setString(Value& dst, const char* text);
   bool truth(const Expr& e, Value& v);
-  void printValue(std::string& line, const Value& v);
+  void printValue(std::string& line, const Value& v, const Pos& p);
+  // An object's text form into text_; an error when it gives none.
+  const char* objectText(const Value& v, const Pos& p);
   std::string describe(const Value& v) const;
 
   // Objects.
