@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "interface/value.h"
 #include "shell/diagnostics.h"
 #include "shell/tree.h"
 #include "shell/values.h"
 
-class HostString;
+class ZOM_Object;
 
 namespace shell {
 
@@ -75,11 +74,9 @@ class Runner {
   // the class's defaults.
   ZOM_Object* prepare(Value& t, const ClassInfo& cls, const Value* a, const Value* b, const Pos& p);
   // One operator call; the answer of a comparison (0 otherwise).
-  int32_t apply(ZOM_Object* target, int32_t code, const Value& operand);
-  int32_t applyInt(ZOM_Object* target, int32_t code, int32_t operand);
+  int32_t apply(ZOM_Object* target, Op op, const Value& operand);
   // Division or remainder by zero is an error, checked before the call.
   void checkDivisor(const Pos& at, Op op, const Value& divisor);
-  void settle();
 
   // Operators.
   void binary(const Pos& p, Op op, Value& a, Value& b, Value& t);
@@ -95,7 +92,7 @@ class Runner {
   void callMethod(const Expr& e, Value& t);
   void construct(const Expr& e, Value& t);
   void builtin(const Expr& e, Value& t);
-  void takeRecord(const Expr& e, Value& t);
+  void takeAnswer(const Expr& e, struct Answer& a, Value& t);
 
   Bridge& bridge_;
   Program& program_;
@@ -106,8 +103,7 @@ class Runner {
   Value* locals_ = nullptr;
   size_t depth_ = 0;
   Value return_value_;
-  ZOM_Value record_;
-  HostString* text_ = nullptr;  // where objects write their text for print
+  ZOM_Object* text_ = nullptr;  // the host string objects write their text into
   std::string line_;
   const ClassInfo* bigint_ = nullptr;
   uintptr_t stack_base_ = 0;

@@ -1,16 +1,6 @@
 #include "shell/values.h"
 
-#include "interface/zom_string.h"
-
 namespace shell {
-
-ZOM_String* stringOf(const Value& v) { return static_cast<ZOM_String*>(v.obj); }
-
-const char* textOf(const Value& v) {
-  const ZOM_String* s = v.kind == Kind::string ? stringOf(v) : nullptr;
-  const char* text = s ? s->text() : nullptr;
-  return text ? text : "";
-}
 
 const char* kindName(Kind kind) {
   switch (kind) {

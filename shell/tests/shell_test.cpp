@@ -194,8 +194,8 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"save(BigInt(1), \"x\")", "save() writes a BigFloat, not a BigInt", 1, 6},
       {"save(BigFloat(1), 5)", "save() needs a file name (a string), not an int", 1, 19},
       {"print load(\"/nonexistent/ravlo\")", "cannot open '/nonexistent/ravlo' for reading", 1, 12},
-      {"x = BigInt(1)\nx.setBase(99)\nprint 1, x",
-       "BigInt gave no text (a radix without digits, or a text too long for a string)", 3, 10},
+      {"x = BigInt(1)\nprint x\nx.setBase(99)\nprint 1, x",
+       "BigInt gave no text (a radix without digits, or a text too long for a string)", 4, 10},
       {"print digits(BigRat(1))", "digits() counts the digits of a BigInt, not of a BigRat", 1, 14},
       {"print time(1)", "time() takes 0 arguments, given 1", 1, 7},
   };
