@@ -21,7 +21,4 @@ struct Value {
   ZOM_Object* obj = nullptr;
 };
 
-// "int", "double", "string" or "object", for messages.
-const char* kindName(Kind kind);
-
 }  // namespace shell
