@@ -181,6 +181,11 @@ ZOM_Object* Runner::prepare(Value& t, const ClassInfo& cls, const Value* a, cons
     if (!o) fail(p, "the plug-in made no " + cls.name);
     t.obj = o;
   }
+  adjustSettings(o, cls, a, b);
+  return o;
+}
+
+void Runner::adjustSettings(ZOM_Object* o, const ClassInfo& cls, const Value* a, const Value* b) {
   for (const ClassInfo::Setting& s : cls.settings) {
     bool any = false;
     int32_t want = 0;
@@ -193,7 +198,6 @@ ZOM_Object* Runner::prepare(Value& t, const ClassInfo& cls, const Value* a, cons
     if (!any) want = s.initial;
     if (bridge_.callInt(o, *s.get, 0) != want) bridge_.callInt(o, *s.set, want);
   }
-  return o;
 }
 
 int32_t Runner::apply(ZOM_Object* target, Op op, const Value& operand) {
@@ -227,8 +231,8 @@ void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
 
 // --- operators ---
 
-void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t) {
-  if (a.kind == Kind::object || b.kind == Kind::object) return objectBinary(p, op, a, b, t);
+void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
+  if (a.kind == Kind::object || b.kind == Kind::object) return objectBinary(p, op, a, b, t, a_is_temp);
   if (a.kind == Kind::integer && b.kind == Kind::integer) return intBinary(p, op, a.i, b.i, t);
   bool a_number = a.kind == Kind::integer || a.kind == Kind::real;
   bool b_number = b.kind == Kind::integer || b.kind == Kind::real;
@@ -238,7 +242,7 @@ void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t) {
   fail(p, std::string("'") + opText(op) + "' does not apply to " + describe(odd));
 }
 
-void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t) {
+void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
   const ClassInfo* ca = a.kind == Kind::object ? bridge_.classOf(a.obj) : nullptr;
   const ClassInfo* cb = b.kind == Kind::object ? bridge_.classOf(b.obj) : nullptr;
   const ClassInfo* c = ca;
@@ -249,6 +253,15 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t) {
     int32_t answer = apply(a.obj, op, b);
     t.kind = Kind::integer;
     t.i = answer;
+    return;
+  }
+  if (a_is_temp && ca == c && !isComparison(op)) {
+    // The left operand is a temporary no one else reads: take its object
+    // over and work on it in place, without the copy.
+    std::swap(t, a);
+    adjustSettings(t.obj, *c, &t, &b);
+    apply(t.obj, op, b);
+    t.kind = Kind::object;
     return;
   }
   ZOM_Object* o = prepare(t, *c, &a, &b, p);
@@ -398,7 +411,7 @@ Value& Runner::eval(const Expr& e) {
       Value& a = operand(*e.left);
       Value& b = operand(*e.right);
       Value& t = temp(e.temp);
-      binary(e.pos, e.op, a, b, t);
+      binary(e.pos, e.op, a, b, t, e.left->movable());
       return t;
     }
     case ExprKind::logical: {
@@ -475,7 +488,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
         }
       }
       Value& t = temp(s.temp);
-      binary(s.expr->pos, s.op, x, y, t);
+      binary(s.expr->pos, s.op, x, y, t, false);
       std::swap(x, t);
       return Flow::normal;
     }

@@ -73,14 +73,19 @@ class Runner {
   // that class; its settings follow `a` and `b` (operands of that class) or
   // the class's defaults.
   ZOM_Object* prepare(Value& t, const ClassInfo& cls, const Value* a, const Value* b, const Pos& p);
+  // The settings of `o` (of class cls): the largest of a's and b's of that
+  // class, or the class's defaults.
+  void adjustSettings(ZOM_Object* o, const ClassInfo& cls, const Value* a, const Value* b);
   // One operator call; the answer of a comparison (0 otherwise).
   int32_t apply(ZOM_Object* target, Op op, const Value& operand);
   // Division or remainder by zero is an error, checked before the call.
   void checkDivisor(const Pos& at, Op op, const Value& divisor);
 
   // Operators.
-  void binary(const Pos& p, Op op, Value& a, Value& b, Value& t);
-  void objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t);
+  // `a_is_temp`: a is the temporary of the left operand's node, which the
+  // operator may take over.
+  void binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
+  void objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
   void intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t);
   void realBinary(const Pos& p, Op op, double a, double b, Value& t);
   void bigFrom(Value& t, int64_t n, const Pos& p);

@@ -101,6 +101,8 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       // a BigFloat result keeps the precision of its operands
       {"x = BigFloat(1, 1000)\ny = x / 3\ny.setDigits(60)\nprint y, x.getPrecision() == y.getPrecision()",
        "3.33333333333333333333333333333333333333333333333333333333333E-1 1\n"},
+      {"x = BigFloat(1, 100)\ny = BigFloat(1, 1000) / 3\nz = (x * 1) + y\nz.setDigits(60)\nprint z",
+       "1.33333333333333333333333333333333333333333333333333333333333\n"},
       {"x = BigFloat(2, 300)\nx.setDigits(30)\ny = x\nprint y, y.getDigits(), y.getPrecision() == x.getPrecision()",
        "2. 30 1\n"},
       {"print BigFloat(1, 1000).getPrecision() >= 1000, BigFloat(1).getPrecision()", "1 64\n"},
