@@ -20,11 +20,18 @@
 
 namespace shell {
 
-// Calls position `pos` of an object's table as a host does: a plain function
-// whose first argument is the object.
+// Calls position `pos` of an object's table as a host does: a function whose
+// first argument is the object, with the member convention of the target
+// (GCC's on Linux, thiscall on 32-bit Windows). Position 20, which returns a
+// union by value, is not called by the shell.
+#if defined(_WIN32) && defined(__i386__)
+#define SHELL_MEMBER_CALL __attribute__((thiscall))
+#else
+#define SHELL_MEMBER_CALL
+#endif
 template <class R, class... A>
 inline R callAt(const void* object, int pos, A... args) {
-  using Fn = R (*)(const void*, A...);
+  using Fn = R(SHELL_MEMBER_CALL*)(const void*, A...);
   Fn fn = reinterpret_cast<Fn>((*reinterpret_cast<void* const* const*>(object))[pos]);
   return fn(object, args...);
 }
