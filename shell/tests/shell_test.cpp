@@ -133,6 +133,7 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       {"x = 1\nfn f() { x = 2\n return x }\nprint f(), x", "2 1\n"},
       {"fn inc(v) { v += 1\n return v }\na = BigInt(5)\nb = inc(a)\nprint a, b", "5 6\n"},
       {"fn f(n) { if n > 0 { return } print \"no\" }\nf(1)\nf(0)", "no\n"},
+      {"fn id(v) { return v }\na = BigInt(1)\nb = id(a)\nb += 1\nc = (a + 0) * 5 + 1\nprint a, b, c", "1 2 6\n"},
       {"fn fact(n) { if n < 2 { return BigInt(1) } return n * fact(n - 1) }\nprint digits(fact(1000))", "2568\n"},
       {"fn p(a,\n b) {\n return a +\n b }\nprint p(\n1,\n2)", "3\n"},
   };
