@@ -89,7 +89,7 @@ bool isPoisonedRecord(const ZOM_Value& r) {
 
 bool isComparison(int32_t code) { return code >= 8 && code <= 13; }
 
-std::string str(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string str(const char* format, ...) ZOM_PRINTF_FORMAT(1, 2);
 std::string str(const char* format, ...) {
   char buffer[256];
   va_list args;
