@@ -20,6 +20,7 @@
 #include "interface/value.h"
 #include "interface/value_classes.h"
 #include "interface/zom_string.h"
+#include "tests/support/member_call.h"
 #include "tests/support/number_layout.h"
 
 namespace {
@@ -58,7 +59,7 @@ enum : int {
 
 template <class R, class... A>
 R at(const void* object, int pos, A... args) {
-  using Fn = R (*)(const void*, A...);
+  using Fn = MemberFunction<R, const void*, A...>;
   Fn fn = reinterpret_cast<Fn>((*reinterpret_cast<void* const* const*>(object))[pos]);
   return fn(object, args...);
 }
