@@ -10,3 +10,10 @@ list(REMOVE_ITEM TEST_FILES ${CMAKE_SOURCE_DIR}/tests/exports_test.cpp)
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/msvc/CMakeLists.txt)
   add_subdirectory(tests/msvc)
 endif()
+
+# The DLL's import and export tables, read with objdump -p on this machine.
+find_program(RAVLO_OBJDUMP NAMES ${RAVLO_MINGW_TRIPLE}-objdump objdump REQUIRED)
+add_test(NAME dll_exports
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${RAVLO_OBJDUMP} -DDLL=$<TARGET_FILE:ravlo>
+                 -DFLAT_LIST=${CMAKE_SOURCE_DIR}/tests/data/flat_exports.txt
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_dll_exports.cmake)
