@@ -7,7 +7,7 @@ BUILD_WIN32 ?= build-win32
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench clean gmp-win32 dll test-win32
+.PHONY: all build run test test32 test-san bench clean gmp-win32 dll test-win32 dist
 
 all: build
 
@@ -43,8 +43,13 @@ dll: gmp-win32
 test-win32: dll
 	ctest --test-dir $(BUILD_WIN32) --output-on-failure -j $(JOBS)
 
+# The release archives in dist/: the DLL with its licence texts, and the
+# Linux plug-in.
+dist: build dll
+	scripts/make-dist.sh $(BUILD) $(BUILD_WIN32)
+
 bench: build
 	./$(BUILD)/ravlo-bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN) $(BUILD_WIN32)
+	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN) $(BUILD_WIN32) dist
