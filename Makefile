@@ -41,7 +41,9 @@ dll: gmp-win32
 	cmake --build $(BUILD_WIN32) -j $(JOBS)
 
 test-win32: dll
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine scripts/wine-run.sh --init
 	ctest --test-dir $(BUILD_WIN32) --output-on-failure -j $(JOBS)
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine wineserver --wait
 
 # The release archives in dist/: the DLL with its licence texts, and the
 # Linux plug-in.
