@@ -110,6 +110,7 @@ i32 HostStream::zomStreamReadString(MsString* s, u32 limit) {
   s->length = k;
   s->key = 0xFFFFFFFFu;
   lastStringBuffer = fresh;
+  if (onStringBuffer) onStringBuffer(fresh);
   return (i32)k;
 }
 

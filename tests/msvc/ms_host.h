@@ -86,6 +86,7 @@ class HostStream : public MsObject {
   u32 at = 0;
   i64 written64 = 0;
   void* lastStringBuffer = 0;  // the buffer zomStreamReadString last put in place
+  void (*onStringBuffer)(void* buffer) = 0;  // told of each such buffer as it is made
 };
 
 class TestHost : public MsHost {

@@ -11,6 +11,7 @@
 extern "C" {
 MS_IMPORT void* MS_WINAPI LoadLibraryA(const char* path);
 MS_IMPORT void* MS_WINAPI GetProcAddress(void* module, const char* name);
+MS_IMPORT void* MS_WINAPI GetModuleHandleA(const char* name);
 MS_IMPORT void* MS_WINAPI GetStdHandle(u32 which);
 MS_IMPORT int MS_WINAPI WriteFile(void* file, const void* bytes, u32 count, u32* written, void* overlapped);
 [[noreturn]] MS_IMPORT void MS_WINAPI ExitProcess(u32 code);
