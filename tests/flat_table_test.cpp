@@ -95,8 +95,9 @@ Tagged sampleArg(size_t i) {
 template <class F>
 struct Invoke;
 
-template <class R, class... A>
-struct Invoke<R(ZOM_Object*, A...)> {
+// Calls through a function pointer of type Fn.
+template <class Fn, class R, class... A>
+struct InvokeAs {
   static Tagged call(void* fn, ZOM_Object* self, const std::vector<Tagged>& args) {
     return callWith(fn, self, args, std::index_sequence_for<A...>{});
   }
@@ -105,7 +106,7 @@ struct Invoke<R(ZOM_Object*, A...)> {
  private:
   template <size_t... N>
   static Tagged callWith(void* fn, ZOM_Object* self, const std::vector<Tagged>& args, std::index_sequence<N...>) {
-    auto f = reinterpret_cast<R (*)(ZOM_Object*, A...)>(fn);
+    auto f = reinterpret_cast<Fn>(fn);
     if (args.size() != sizeof...(A)) {
       ADD_FAILURE() << "the row gives " << args.size() << " arguments for " << sizeof...(A);
       return Tagged{};
@@ -123,10 +124,12 @@ struct Invoke<R(ZOM_Object*, A...)> {
   }
 };
 
-// A wrapper is called as a host calls a member: a plain function whose
-// first argument is the object.
+// A flat function is a plain function; a wrapper is called as a host calls a
+// member: the object first, in the convention of members.
 template <class R, class... A>
-struct Invoke<R (ZOM_Object::*)(A...)> : Invoke<R(ZOM_Object*, A...)> {};
+struct Invoke<R(ZOM_Object*, A...)> : InvokeAs<PlainFunction<R, ZOM_Object*, A...>, R, A...> {};
+template <class R, class... A>
+struct Invoke<R (ZOM_Object::*)(A...)> : InvokeAs<MemberFunction<R, ZOM_Object*, A...>, R, A...> {};
 
 // One entry per function of the list.
 struct Entry {
@@ -548,7 +551,7 @@ TEST_F(FlatTableTest, ExactlyTheFlatNamesAreExported) {
 
 TEST_F(FlatTableTest, InstanceOfNullReadsNothing) {
   auto flat = reinterpret_cast<uint32_t (*)(ZOM_Object*, ZOM_Object*)>(flatAddress("zomInstanceOf"));
-  auto wrapper = reinterpret_cast<int32_t (*)(ZOM_Object*, ZOM_Object*)>(wrapperAddress("zomInstanceOf"));
+  auto wrapper = reinterpret_cast<MemberFunction<int32_t, ZOM_Object*, ZOM_Object*>>(wrapperAddress("zomInstanceOf"));
   ASSERT_NE(flat, nullptr);
   ASSERT_NE(wrapper, nullptr);
   EXPECT_EQ(flat(self(), nullptr), 0u);

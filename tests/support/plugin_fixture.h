@@ -15,12 +15,13 @@
 #include "interface/object.h"
 #include "interface/value.h"
 #include "interface/zom_string.h"
+#include "tests/support/member_call.h"
 
-// Calls position `pos` of an object's table as a host does: a plain function
-// whose first argument is the object.
+// Calls position `pos` of an object's table as a host does: a function whose
+// first argument is the object, in the convention of members.
 template <class R, class... A>
 R callAt(const void* object, int pos, A... args) {
-  using Fn = R (*)(const void*, A...);
+  using Fn = MemberFunction<R, const void*, A...>;
   Fn fn = reinterpret_cast<Fn>((*reinterpret_cast<void* const* const*>(object))[pos]);
   return fn(object, args...);
 }
