@@ -16,7 +16,7 @@ jobs=${JOBS:-$(nproc)}
 
 have_cache() { [ -f "$prefix/lib/libgmp.a" ] && [ -f "$prefix/include/gmp.h" ]; }
 stamp="$prefix/.ravlo-gmp-version"
-source_version() { apt-cache showsrc gmp 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1; }
+source_version() { { apt-cache showsrc gmp 2>/dev/null || true; } | sed -n 's/^Version: //p' | sort -V | tail -1; }
 
 version=$(source_version)
 if have_cache && { [ -z "$version" ] || [ "$(cat "$stamp" 2>/dev/null)" = "$version" ]; }; then

@@ -6,6 +6,8 @@
 set -euo pipefail
 export WINEPREFIX=${WINEPREFIX:-$HOME/.cache/ravlo/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
+# A 32-bit prefix, also where wine64 is installed beside wine32.
+export WINEARCH=${WINEARCH:-win32}
 # No Mono or Gecko installers, no dialog boxes.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 unset DISPLAY WAYLAND_DISPLAY
