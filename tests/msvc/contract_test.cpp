@@ -140,6 +140,18 @@ void overriddenPositions() {
     MS_CHECK(result.type == 1 && result.value.i == 1);
     delete other;
 
+    // The stream record (113, 114): a BigFloat writes and reads one, the
+    // others neither write nor read.
+    HostStream stream;
+    o->zomSerialize(&stream, 1);
+    MS_CHECK(k == 2 ? stream.size > 0 : stream.size == 0);
+    stream.at = 0;
+    MsObject* copy = make(k);
+    MS_CHECK_EQ(copy->zomDeserialize(&stream, 1), k == 2 ? 1 : 0);
+    if (k == 2) MS_CHECK_EQ(copy->zomOperatorPriority(), 0x7003);
+    MS_CHECK_EQ(stream.at, k == 2 ? stream.size : 0);
+    delete copy;
+
     // Position 0 with flags 1 frees, with flags 0 destroys in place.
     u32 live = *plugin.objectCounter;
     delete o;
@@ -242,6 +254,57 @@ void signatureShapes() {
     MS_CHECK(gone.registersKept);
   }
   delete o;
+}
+
+// How Microsoft's compiler passes the arguments of a member: each in whole
+// stack words, and a class or union result through a hidden pointer, one
+// word more.
+template <class R, class... A>
+constexpr u32 stackWords(R (MsObject::*)(A...)) {
+  return (0u + ... + (u32)((sizeof(A) + 3) / 4)) + (__is_class(R) || __is_union(R) ? 1u : 0u);
+}
+template <class R, class... A>
+constexpr bool resultInST0(R (MsObject::*)(A...)) {
+  return __is_same(R, float) || __is_same(R, double);
+}
+
+struct Position {
+  const char* name;
+  u32 words;
+  bool x87;
+};
+#define MS_POSITION_O(ret, name, params, body) {#name, stackWords(&MsObject::name), resultInST0(&MsObject::name)},
+#define MS_POSITION_R(name) {#name, 0, false},
+const Position positions[] = {MS_OBJECT_TABLE(MS_POSITION_O, MS_POSITION_R)};
+#undef MS_POSITION_O
+#undef MS_POSITION_R
+static_assert(sizeof positions / sizeof positions[0] == 200, "positions 1 to 200");
+
+// Every position 1 to 200 of every class, called by hand with zero words
+// (null objects, records and targets, which every operation refuses or
+// ignores) and, at 20, a result slot: the callee must pop exactly its
+// arguments and keep EBX, ESI, EDI and EBP.
+void everyPosition() {
+  for (int k = 0; k < 3; ++k) {
+    MsObject* o = make(k);
+    int wrong = 0;
+    for (int pos = 1; pos <= 200; ++pos) {
+      const Position& p = positions[pos - 1];
+      MsMemPtr slot;
+      slot.pointer = 0;
+      u32 words[6] = {};
+      if (pos == 20) words[0] = (u32)(uintptr_t)&slot;
+      RawCall c = thiscall(o, tableEntry(o, pos), words, p.words, p.x87);
+      if (c.popped != 4 * p.words || !c.registersKept) {
+        ++wrong;
+        say("  %s position %d %s: popped %u of %u bytes, registers %s\n", class_names[k], pos, p.name, c.popped,
+            4 * p.words, c.registersKept ? "kept" : "changed");
+      }
+      if (pos == 3 && c.eax) delete (MsObject*)(uintptr_t)c.eax;  // the factory's new object
+    }
+    MS_CHECK_EQ(wrong, 0);
+    delete o;
+  }
 }
 
 // Method entries: cdecl, found through the method table.
@@ -466,6 +529,8 @@ extern "C" void contractMain() {
   overriddenPositions();
   say("one call per signature shape\n");
   signatureShapes();
+  say("every position by hand\n");
+  everyPosition();
   say("method entries\n");
   methodEntries();
   say("flat functions\n");
