@@ -392,6 +392,13 @@ class LongBox : public MsObject {
 };
 static_assert(offsetof(LongBox, value) == 16 && sizeof(LongBox) == 24, "64-bit fields 8-byte aligned");
 
+class DoubleBox : public MsObject {
+ public:
+  DoubleBox() { classID = 11; }
+  double value;
+};
+static_assert(offsetof(DoubleBox, value) == 16 && sizeof(DoubleBox) == 24, "64-bit fields 8-byte aligned");
+
 void flatFunctions() {
   MsObject* o = make(0);
   o->zomValueOfI(-31);
@@ -438,6 +445,16 @@ void flatFunctions() {
   c = cdeclCall(plugin.symbol("zom_object_zomScanI64"), scan_words, 2);
   MS_CHECK_EQ(c.eax, 1);
   MS_CHECK(box.value == -(((i64)3) << 33));
+  MS_CHECK_EQ(*padding, 0xA5A5A5A5u);
+  DoubleBox real;
+  real.value = 0;
+  padding = (u32*)((u8*)&real + 12);
+  *padding = 0xA5A5A5A5u;
+  rational->zomValueOfF64(-0.125);
+  u32 real_words[] = {(u32)(uintptr_t)rational, (u32)(uintptr_t)&real};
+  c = cdeclCall(plugin.symbol("zom_object_zomScanF64"), real_words, 2);
+  MS_CHECK_EQ(c.eax, 1);
+  MS_CHECK(real.value == -0.125);
   MS_CHECK_EQ(*padding, 0xA5A5A5A5u);
   delete rational;
 
