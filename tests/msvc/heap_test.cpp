@@ -9,7 +9,9 @@
 // - the module never frees a buffer this host allocated, whether it replaces
 //   it in a host string or finds it in a string of its own;
 // - the module does free the buffers it allocated itself once it lets go
-//   of them.
+//   of them;
+// - nothing this host lets go of (a string's buffer marked owned) is a block
+//   of another runtime.
 #include "tests/msvc/ms_host.h"
 
 #ifndef MS_RUNTIME
@@ -126,7 +128,7 @@ void hostBufferReplacedByModule() {
   MS_CHECK(s->buffer != mine);
   MS_CHECK_EQ(freed[k], 0);
   MS_CHECK_EQ(_msize(mine), 3);
-  free(mine);
+  hostRelease(mine);
   delete s;
   delete o;
 }
@@ -152,7 +154,7 @@ void hostBufferInModuleString() {
   MS_CHECK(mine != 0 && mine == watched[host_buffer]);
   MS_CHECK_EQ(freed[host_buffer], 0);
   MS_CHECK_EQ(_msize(mine), 65);
-  free(mine);
+  hostRelease(mine);
 
   // A header naming another class: read, then stepped back over.
   HostStream other;
@@ -166,8 +168,21 @@ void hostBufferInModuleString() {
   MS_CHECK(mine != 0 && mine == watched[host_buffer]);
   MS_CHECK_EQ(freed[host_buffer], 0);
   MS_CHECK_EQ(_msize(mine), 65);
-  free(mine);
+  hostRelease(mine);
   delete back;
+  delete f;
+}
+
+// A BigFloat's text: the module writes the digits, this host's string
+// appends the exponent (its own code, its own buffer) and lets go of the
+// module's buffer, which it must not free.
+void hostAppendsToModuleText() {
+  MsObject* f = make(2);
+  f->zomValueOfF64(-2048.5);
+  HostString* s = new HostString();
+  MS_CHECK_EQ(f->zomToString(s), 1);
+  MS_CHECK_TEXT(s->buffer, "-2.0485E3");
+  delete s;
   delete f;
 }
 
@@ -194,6 +209,10 @@ extern "C" void heapMain() {
   hostBufferReplacedByModule();
   say("a host buffer in a string of the module\n");
   hostBufferInModuleString();
+  say("a module text this host appends to\n");
+  hostAppendsToModuleText();
+  // Nothing this host let go of came from another runtime.
+  MS_CHECK_EQ(foreign_releases, 0);
   ((void(__cdecl*)())plugin.exit)();
   finish("msvc heaps (" MS_RUNTIME ")");
 }

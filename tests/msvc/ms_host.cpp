@@ -1,6 +1,31 @@
 #include "tests/msvc/ms_host.h"
 
 int HostString::deletes = 0;
+int foreign_releases = 0;
+
+namespace {
+void* allocated[1024];
+}
+
+char* hostAllocate(size_t size) {
+  char* block = (char*)malloc(size);
+  for (void*& slot : allocated)
+    if (!slot) {
+      slot = block;
+      break;
+    }
+  return block;
+}
+
+void hostRelease(void* block) {
+  for (void*& slot : allocated)
+    if (block && slot == block) {
+      slot = 0;
+      free(block);
+      return;
+    }
+  ++foreign_releases;
+}
 int HostValueArray::deletes = 0;
 
 HostString::HostString() {
@@ -13,7 +38,7 @@ HostString::HostString() {
 }
 
 HostString::~HostString() {
-  if (buffer && (sizeFlags & MS_STRFLAG_OWNED)) free(buffer);
+  if (buffer && (sizeFlags & MS_STRFLAG_OWNED)) hostRelease(buffer);
   buffer = 0;
 }
 
@@ -24,9 +49,9 @@ void HostString::operator delete(void* block) {
 
 void HostString::assign(const char* text) {
   size_t n = textLength(text) + 1;
-  char* fresh = (char*)malloc(n);
+  char* fresh = hostAllocate(n);
   for (size_t i = 0; i < n; ++i) fresh[i] = text[i];
-  if (buffer && (sizeFlags & MS_STRFLAG_OWNED)) free(buffer);
+  if (buffer && (sizeFlags & MS_STRFLAG_OWNED)) hostRelease(buffer);
   buffer = fresh;
   sizeFlags = (u32)n | MS_STRFLAG_OWNED;
   length = (u32)n;
@@ -97,7 +122,7 @@ i32 HostStream::zomStreamWriteString(MsString* s, u32 from, u32 count) {
 }
 
 i32 HostStream::zomStreamReadString(MsString* s, u32 limit) {
-  char* fresh = (char*)malloc(limit + 1);
+  char* fresh = hostAllocate(limit + 1);
   u32 k = 0;
   while (k < limit && at < size) {
     fresh[k] = (char)bytes[at++];

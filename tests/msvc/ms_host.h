@@ -9,6 +9,13 @@
 const u32 MS_CLID_LONG = 5, MS_CLID_STRING = 12, MS_CLID_INTARRAY = 19, MS_CLID_STRINGARRAY = 21,
           MS_CLID_VALUEARRAY = 24;
 
+// The buffers of this host's strings, from this program's C runtime. The
+// host remembers what it allocated; a release of anything else is counted,
+// and not passed to free, since it would be another runtime's block.
+char* hostAllocate(size_t size);
+void hostRelease(void* block);
+extern int foreign_releases;
+
 // A string of this host. Its buffers come from this program's runtime and
 // are marked owned, as a host marks what it allocated; the destructor frees
 // a buffer marked owned with this runtime's free, as a host does.
