@@ -521,6 +521,20 @@ void hostPrintf() {
   MS_CHECK_EQ(c.popped, 0);
   MS_CHECK(c.registersKept);
   MS_CHECK_TEXT(host->printed, "42 abc beef");
+
+  // ZOM_String::printf the same way, into a buffer of this host: the text
+  // cut to the buffer, the length fixed.
+  void* string_printf = plugin.symbol("_ZN10ZOM_String6printfEPKcz");
+  MS_CHECK(string_printf != 0);
+  if (!string_printf) return;
+  HostString s;
+  s.assign("........");
+  u32 text_words[] = {(u32)(uintptr_t)&s, (u32)(uintptr_t) "%d/%s", 12345, (u32)(uintptr_t) "xyz"};
+  c = cdeclCall(string_printf, text_words, 4);
+  MS_CHECK_EQ(c.popped, 0);
+  MS_CHECK(c.registersKept);
+  MS_CHECK_TEXT(s.buffer, "12345/xy");
+  MS_CHECK_EQ(s.length, 9);
 }
 
 void exitModule(u32 objects_before_init) {
