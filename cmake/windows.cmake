@@ -5,6 +5,10 @@
 # wine, in a prefix of the build's own (scripts/wine-run.sh).
 
 add_link_options(-static)
+# Programs get the main-thread stack that Microsoft's linker gives a host
+# (1 MiB), not MinGW's 2 MiB, so that the tests run the DLL in no more stack
+# than it will have.
+set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} -Wl,--stack,1048576")
 
 set(RAVLO_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix the tests run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR

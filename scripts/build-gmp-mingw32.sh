@@ -31,7 +31,11 @@ if [ -z "$version" ]; then
     echo "build-gmp: apt has no deb-src lines for Debian; run this once as root to add $src_list" >&2
     exit 1
   fi
-  if [ ! -f "$src_list" ]; then
+  if [ ! -f "$src_list" ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    # The same archives as the binary packages come from.
+    sed -n 's/^Types:.*\bdeb\b.*/Types: deb-src/; /^Types:/,/^$/p' /etc/apt/sources.list.d/debian.sources > "$src_list"
+  fi
+  if [ ! -s "$src_list" ]; then
     . /etc/os-release
     cat > "$src_list" <<SRC
 Types: deb-src

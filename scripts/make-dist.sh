@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the release archives in dist/ from finished builds:
 #   dist/ravlo-<version>-win32.zip         ravlo.dll, README, licence texts
-#   dist/ravlo-<version>-linux-x86_64.tar.gz  ravlo.so, the shell if built, README
+#   dist/ravlo-<version>-linux-x86_64.tar.gz  ravlo.so, the shell if built, README,
+#                                             licences of what ravlo.so links in
 # The version is the one of project() in CMakeLists.txt. Licence texts come
 # from the installed Debian packages and from GMP's source package (kept
 # with the GMP build).
@@ -57,6 +58,18 @@ for shell in "$linux_build/ravlo-shell" "$linux_build/shell/ravlo-shell"; do
   if [ -f "$shell" ]; then cp "$shell" "$lin/"; break; fi
 done
 sed "s/@VERSION@/$version/" packaging/README-linux.txt > "$lin/README.txt"
+# Whatever the Linux plug-in has linked in rather than loads brings its
+# licence along.
+needed=$(objdump -p "$lin/ravlo.so" | sed -n 's/^ *NEEDED *//p')
+if ! grep -q '^libstdc++' <<<"$needed"; then
+  mkdir -p "$lin/licenses"
+  cp "$win/licenses/GCC-RUNTIME-LIBRARY-EXCEPTION.txt" "$win/licenses/GPL-3.txt" "$lin/licenses/"
+  sed -i 's/\r$//' "$lin/licenses/GCC-RUNTIME-LIBRARY-EXCEPTION.txt" "$lin/licenses/GPL-3.txt"
+fi
+if ! grep -q '^libgmp' <<<"$needed"; then
+  mkdir -p "$lin/licenses"
+  for f in "$win"/licenses/GMP-*.txt; do sed 's/\r$//' "$f" > "$lin/licenses/$(basename "$f")"; done
+fi
 tar -C "$stage" --owner=0 --group=0 --numeric-owner -czf "dist/ravlo-$version-linux-x86_64.tar.gz" \
   "ravlo-$version-linux-x86_64"
 
