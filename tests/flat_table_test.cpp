@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "host/host_buffer.h"
 #include "interface/flat_entry.h"
@@ -293,6 +295,13 @@ void expectNameList(const ZOM_Value& r, std::vector<const char*> names) {
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(a->elements[i].buffer, names[i]) << i;
 }
 
+// What position 20 is called with: its result pointer, where the
+// declaration takes one (interface/constant_values_call.h).
+std::vector<Tagged> constantValuesArguments() {
+  if (std::is_pointer_v<ZOM_CONSTANT_VALUES_RESULT>) return {AnyValue()};
+  return {};
+}
+
 uint32_t low32(void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 std::map<std::string, Row> FlatTableTest::specialRows() {
@@ -410,7 +419,7 @@ std::map<std::string, Row> FlatTableTest::specialRows() {
          expectNameList(v->elements[1], {});
          r.unset();
        }},
-      {"zomConstantGetValues", 7, {R}, {call(17), call(19), call(20)}, {}, false, {}, {},
+      {"zomConstantGetValues", 7, {R}, {call(17), call(19), call(20, constantValuesArguments())}, {}, false, {}, {},
        [](ZOM_Value& r) {
          ASSERT_EQ(r.type, ZOM_TYPE_OBJECT);
          ASSERT_EQ(r.deleteFlag, 1u);

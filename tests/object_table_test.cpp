@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <type_traits>
 
 #include "interface/host_interface.h"
 #include "interface/zom_string.h"
@@ -63,6 +64,9 @@ const Special specials[] = {
     {47, 0, nullptr, sizeof(double)},    // zomScanF64
     {71, 1, nullptr, 0},                 // zomStreamEOF
     {93, -858993460, nullptr, 0},        // zomStreamGetErrorCode, 0xCCCCCCCC
+    // zomConstantGetValues: a null _zommemptr, written through the result
+    // pointer where the declaration takes one.
+    {20, 0, nullptr, std::is_pointer_v<ZOM_CONSTANT_VALUES_RESULT> ? sizeof(_zommemptr) : 0},
 };
 
 void checkDefault(const void* object, const TableEntry& entry) {
