@@ -5,15 +5,27 @@
 #include <utility>
 
 #include "shell/bridge.h"
+#include "shell/platform.h"
 
 namespace shell {
 
 namespace {
 
 // How much of the machine stack script calls may use, and how deep they may
-// nest, before the runner refuses another call.
-constexpr uintptr_t stack_budget = 4u << 20;
+// nest, before the runner refuses another call: what the thread has below
+// the start of a run, less a reserve for the deepest expression and the
+// plug-in's own calls (a quarter, at least 256 KiB); 1 MiB when the system
+// does not say.
+constexpr uintptr_t stack_reserve = 256u << 10;
+constexpr uintptr_t stack_unknown = 1u << 20;
 constexpr size_t max_depth = 100000;
+
+uintptr_t stackBudget(const void* here) {
+  uintptr_t room = platform::stackRoom(here);
+  if (room == 0) return stack_unknown;
+  uintptr_t reserve = room / 4 > stack_reserve ? room / 4 : stack_reserve;
+  return room > reserve ? room - reserve : 0;
+}
 constexpr size_t max_arguments = 32;
 
 std::string plural(size_t n, const char* word) {
@@ -57,6 +69,7 @@ void Runner::run(const Unit& unit) {
   depth_ = 0;
   char marker = 0;
   stack_base_ = reinterpret_cast<uintptr_t>(&marker);
+  stack_budget_ = stackBudget(&marker);
   execBlock(unit.body);
 }
 
@@ -561,7 +574,7 @@ void Runner::callFunction(const Expr& e, Value& t) {
   char marker = 0;
   uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
   uintptr_t used = stack_base_ > here ? stack_base_ - here : here - stack_base_;
-  if (used > stack_budget || depth_ + 1 >= max_depth)
+  if (used > stack_budget_ || depth_ + 1 >= max_depth)
     fail(e.pos, "calls nested too deeply (a recursion without end?)");
   Value* args[max_arguments];
   for (size_t i = 0; i < e.args.size() && i < max_arguments; ++i) args[i] = &need(*e.args[i], eval(*e.args[i]));

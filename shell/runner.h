@@ -112,6 +112,7 @@ class Runner {
   std::string line_;
   const ClassInfo* bigint_ = nullptr;
   uintptr_t stack_base_ = 0;
+  uintptr_t stack_budget_ = 0;
 };
 
 }  // namespace shell
