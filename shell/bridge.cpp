@@ -1,9 +1,13 @@
 #include "shell/bridge.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "host/byte_stream.h"
+#include "host/file_stream.h"
 #include "host/host_string.h"
+#include "interface/conversions.h"
 #include "interface/zom_string.h"
 #include "shell/table_positions.h"
 
@@ -54,13 +58,6 @@ std::string recordText(const ZOM_Value& record) {
   }
 }
 
-}  // namespace
-
-const char* operationName(int position) {
-  constexpr int count = sizeof operation_names / sizeof operation_names[0];
-  return position >= 0 && position < count ? operation_names[position] : "?";
-}
-
 const char* operatorCodeName(int32_t code) {
   static const char* const names[] = {"ZOM_OP_ASSIGN", "ZOM_OP_ADD", "ZOM_OP_SUB", "ZOM_OP_MUL", "ZOM_OP_DIV",
                                       "ZOM_OP_MOD",    "ZOM_OP_SHL", "ZOM_OP_SHR", "ZOM_OP_CEQ", "ZOM_OP_CNE",
@@ -81,10 +78,31 @@ const char* typeName(uint32_t type) {
   }
 }
 
+}  // namespace
+
+const char* operationName(int position) {
+  constexpr int count = sizeof operation_names / sizeof operation_names[0];
+  return position >= 0 && position < count ? operation_names[position] : "?";
+}
+
 const Method* ClassInfo::method(const std::string& method_name) const {
   for (const Method& m : methods)
     if (m.name == method_name) return &m;
   return nullptr;
+}
+
+std::string ClassInfo::signature(const Method& m) {
+  std::string out = m.name + "(";
+  for (uint32_t i = 0; i < m.param_count; ++i) {
+    if (i) out += ", ";
+    out += m.params[i] == Param::object && !m.param_classes[i].empty() ? m.param_classes[i]
+           : m.params[i] == Param::integer                            ? "int"
+           : m.params[i] == Param::object                             ? "object"
+                                                                      : "?";
+  }
+  out += ")";
+  if (m.return_type != ZOM_TYPE_VOID) out += std::string(" -> ") + typeName(m.return_type);
+  return out;
 }
 
 std::string ClassInfo::methodList() const {
@@ -93,7 +111,7 @@ std::string ClassInfo::methodList() const {
   return list;
 }
 
-Bridge::Bridge(std::FILE* trace_to, bool trace) : trace_to_(trace_to), trace_(trace) {}
+Bridge::Bridge(std::FILE* trace_to, bool trace) : trace_to_(trace_to), trace_(trace) { record_.initVoid(); }
 
 Bridge::~Bridge() { unload(); }
 
@@ -142,6 +160,7 @@ void Bridge::readClass(ZOM_Object* templ) {
   const char* name = callAt<const char*>(templ, pos_zomClassName);
   cls->name = name ? name : "?";
   cls->priority = callAt<uint32_t>(templ, pos_zomOperatorPriority);
+  by_id_[cls->id] = cls.get();
   uint32_t count = callAt<uint32_t>(templ, pos_zomMethodGetNum);
   const char** names = callAt<const char**>(templ, pos_zomMethodGetNames);
   uint32_t* param_counts = callAt<uint32_t*>(templ, pos_zomMethodGetNumParameters);
@@ -167,11 +186,18 @@ void Bridge::readClass(ZOM_Object* templ) {
       m.param_count = param_counts[i];
       if (m.param_count > 16) continue;
       for (uint32_t p = 0; p < m.param_count; ++p) {
-        m.param_types.push_back(param_types[i] ? param_types[i][p] : 0);
+        uint32_t type = param_types[i] ? param_types[i][p] : 0;
+        m.params.push_back(type == ZOM_TYPE_INT ? Param::integer
+                           : type == ZOM_TYPE_OBJECT ? Param::object
+                                                     : Param::unsupported);
         const char* pc = param_classes && param_classes[i] ? param_classes[i][p] : nullptr;
         m.param_classes.push_back(pc ? pc : "");
       }
       m.return_type = return_types[i];
+      m.result = m.return_type == ZOM_TYPE_VOID     ? Result::none
+                 : m.return_type == ZOM_TYPE_INT    ? Result::integer
+                 : m.return_type == ZOM_TYPE_STRING ? Result::record
+                                                    : Result::unsupported;
       m.entry = entries[i];
       cls->methods.push_back(std::move(m));
     }
@@ -179,14 +205,14 @@ void Bridge::readClass(ZOM_Object* templ) {
   for (const char* setting : {"Precision", "Digits"}) {
     const Method* get = cls->method(std::string("get") + setting);
     const Method* set = cls->method(std::string("set") + setting);
-    if (get && set && get->param_count == 0 && get->return_type == ZOM_TYPE_INT && set->param_count == 1 &&
-        set->param_types[0] == ZOM_TYPE_INT)
+    if (get && set && get->param_count == 0 && get->result == Result::integer && set->param_count == 1 &&
+        set->params[0] == Param::integer)
       cls->settings.push_back({get, set, 0});
   }
   const Method* get_base = cls->method("getBase");
   const Method* set_base = cls->method("setBase");
-  if (get_base && set_base && get_base->param_count == 0 && get_base->return_type == ZOM_TYPE_INT &&
-      set_base->param_count == 1 && set_base->param_types[0] == ZOM_TYPE_INT) {
+  if (get_base && set_base && get_base->param_count == 0 && get_base->result == Result::integer &&
+      set_base->param_count == 1 && set_base->params[0] == Param::integer) {
     cls->get_base = get_base;
     cls->set_base = set_base;
   }
@@ -239,33 +265,74 @@ void Bridge::destroy(ZOM_Object* object) {
   callAt<void>(object, pos_zomDestroy, 1u);
 }
 
-void Bridge::traceOperatorI(ZOM_Object* object, int32_t code, int32_t operand, ZOM_Value* result) {
-  std::string args = std::string(operatorCodeName(code)) + ", " + std::to_string(operand);
-  callAt<void>(object, pos_zomOperatorI, code, operand, result);
-  traceCall(pos_zomOperatorI, nullptr, object, args.c_str(), recordText(*result).c_str());
+int32_t Bridge::answer() {
+  int32_t answer = record_.type == ZOM_TYPE_INT ? record_.value.i : 0;
+  // Operators write an int record or none; anything else is not ours to keep.
+  if (record_.owns()) destroy(record_.value.object);
+  record_.initVoid();
+  return answer;
 }
 
-void Bridge::traceOperatorF64(ZOM_Object* object, int32_t code, double operand, ZOM_Value* result) {
+int32_t Bridge::traceOperate(ZOM_Object* object, Op op, int32_t operand) {
+  record_.initVoid();
+  std::string args = std::string(operatorCodeName(codeOf(op))) + ", " + std::to_string(operand);
+  callAt<void>(object, pos_zomOperatorI, codeOf(op), operand, &record_);
+  traceCall(pos_zomOperatorI, nullptr, object, args.c_str(), recordText(record_).c_str());
+  return answer();
+}
+
+int32_t Bridge::traceOperate(ZOM_Object* object, Op op, double operand) {
+  record_.initVoid();
   char number[40];
   std::snprintf(number, sizeof number, "%.17g", operand);
-  std::string args = std::string(operatorCodeName(code)) + ", " + number;
-  callAt<void>(object, pos_zomOperatorF64, code, operand, result);
-  traceCall(pos_zomOperatorF64, nullptr, object, args.c_str(), recordText(*result).c_str());
+  std::string args = std::string(operatorCodeName(codeOf(op))) + ", " + number;
+  callAt<void>(object, pos_zomOperatorF64, codeOf(op), operand, &record_);
+  traceCall(pos_zomOperatorF64, nullptr, object, args.c_str(), recordText(record_).c_str());
+  return answer();
 }
 
-void Bridge::traceOperatorObject(ZOM_Object* object, int32_t code, ZOM_Object* operand, ZOM_Value* result) {
-  std::string args = std::string(operatorCodeName(code)) + ", " + describe(operand);
-  callAt<void>(object, pos_zomOperator, code, operand, result);
-  traceCall(pos_zomOperator, nullptr, object, args.c_str(), recordText(*result).c_str());
+int32_t Bridge::traceOperate(ZOM_Object* object, Op op, ZOM_Object* operand) {
+  record_.initVoid();
+  std::string args = std::string(operatorCodeName(codeOf(op))) + ", " + describe(operand);
+  callAt<void>(object, pos_zomOperator, codeOf(op), operand, &record_);
+  traceCall(pos_zomOperator, nullptr, object, args.c_str(), recordText(record_).c_str());
+  return answer();
 }
 
-uint32_t Bridge::toString(ZOM_Object* object, ZOM_String* into) {
+int32_t Bridge::integerPartOf(double operand) {
+  if (!std::isfinite(operand) || std::fabs(operand) >= 3.4e38) return 0;
+  return zomTruncateToInt(static_cast<double>(static_cast<float>(operand)));
+}
+
+uint32_t Bridge::hostObjects() { return ZOM_Object::object_counter; }
+
+ZOM_Object* Bridge::newString(const char* text) {
+  HostString* s = new HostString();
+  s->copy(text);
+  return s;
+}
+
+bool Bridge::isString(const ZOM_Object* object) { return object && object->classID == ZOM_CLID_STRING; }
+
+const char* Bridge::stringText(const ZOM_Object* object) {
+  const char* text = isString(object) ? static_cast<const ZOM_String*>(object)->text() : nullptr;
+  return text ? text : "";
+}
+
+void Bridge::setStringText(ZOM_Object* string, const char* text) {
+  if (isString(string)) static_cast<ZOM_String*>(string)->copy(text);
+}
+
+const char* Bridge::toText(ZOM_Object* object, ZOM_Object* string) {
+  if (!isString(string)) return nullptr;
+  ZOM_String* into = static_cast<ZOM_String*>(string);
+  into->free();  // an object that writes nothing leaves no earlier text behind
   uint32_t ok = callAt<uint32_t>(object, pos_zomToString, into);
   if (trace_) {
     std::string answer = std::to_string(ok) + " " + (into->text() ? quoted(into->text()) : "(no text)");
     traceCall(pos_zomToString, nullptr, object, "String", answer.c_str());
   }
-  return ok;
+  return into->text();
 }
 
 const char* Bridge::className(ZOM_Object* object) {
@@ -274,65 +341,106 @@ const char* Bridge::className(ZOM_Object* object) {
   return name;
 }
 
-void Bridge::serialize(ZOM_Object* object, ZOM_Object* stream, uint32_t flags) {
-  callAt<void>(object, pos_zomSerialize, stream, flags);
-  if (trace_) traceCall(pos_zomSerialize, nullptr, object, ("stream, " + std::to_string(flags)).c_str(), "(none)");
+int Bridge::save(ZOM_Object* object, const char* path) {
+  FileStream file;
+  if (!file.zomStreamOpenLocal(path, FileStream::open_write)) return 0;
+  callAt<void>(object, pos_zomSerialize, static_cast<ZOM_Object*>(&file), 1u);
+  if (trace_) traceCall(pos_zomSerialize, nullptr, object, "FileStream, 1", "(none)");
+  bool written = file.zomStreamGetErrorCode() == ByteStream::no_error;
+  file.zomStreamClose();
+  return written ? 1 : -1;
 }
 
-uint32_t Bridge::deserialize(ZOM_Object* object, ZOM_Object* stream, uint32_t flags) {
-  uint32_t ok = callAt<uint32_t>(object, pos_zomDeserialize, stream, flags);
-  if (trace_)
-    traceCall(pos_zomDeserialize, nullptr, object, ("stream, " + std::to_string(flags)).c_str(),
-              std::to_string(ok).c_str());
-  return ok;
+int Bridge::load(ZOM_Object* object, const char* path) {
+  FileStream file;
+  if (!file.zomStreamOpenLocal(path, FileStream::open_read)) return 0;
+  uint32_t ok = callAt<uint32_t>(object, pos_zomDeserialize, static_cast<ZOM_Object*>(&file), 1u);
+  if (trace_) traceCall(pos_zomDeserialize, nullptr, object, "FileStream, 1", std::to_string(ok).c_str());
+  bool complete = file.zomStreamGetErrorCode() == ByteStream::no_error;
+  file.zomStreamClose();
+  return ok && complete ? 1 : -1;
 }
 
-int32_t Bridge::call(ZOM_Object* object, const Method& method, ZOM_Cell* cells, ZOM_Value* result) {
+Answer Bridge::call(ZOM_Object* object, const Method& method, const Argument* args) {
+  ZOM_Cell cells[16];
+  for (uint32_t i = 0; i < method.param_count && i < 16; ++i) {
+    cells[i].word = 0;
+    if (method.params[i] == Param::integer)
+      cells[i].i = args[i].i;
+    else
+      cells[i].object = args[i].object;
+  }
   _zommemptr memptr;
   memptr.cells = cells;
-  int32_t answer = 0;
+  ZOM_Value result;
+  result.initVoid();
+  int32_t number = 0;
   void* entry = method.entry;
   bool with_cells = method.param_count > 0;
-  switch (method.return_type) {
-    case ZOM_TYPE_INT:
-      answer = with_cells ? reinterpret_cast<int32_t (*)(void*, _zommemptr)>(entry)(object, memptr)
+  switch (method.result) {
+    case Result::integer:
+      number = with_cells ? reinterpret_cast<int32_t (*)(void*, _zommemptr)>(entry)(object, memptr)
                           : reinterpret_cast<int32_t (*)(void*)>(entry)(object);
       break;
-    case ZOM_TYPE_STRING:
+    case Result::record:
       if (with_cells)
-        reinterpret_cast<void (*)(void*, _zommemptr, ZOM_Value*)>(entry)(object, memptr, result);
+        reinterpret_cast<void (*)(void*, _zommemptr, ZOM_Value*)>(entry)(object, memptr, &result);
       else
-        reinterpret_cast<void (*)(void*, ZOM_Value*)>(entry)(object, result);
+        reinterpret_cast<void (*)(void*, ZOM_Value*)>(entry)(object, &result);
       break;
-    default:
+    case Result::none:
       if (with_cells)
         reinterpret_cast<void (*)(void*, _zommemptr)>(entry)(object, memptr);
       else
         reinterpret_cast<void (*)(void*)>(entry)(object);
       break;
+    case Result::unsupported: return Answer();
   }
   if (trace_) {
-    std::string args;
+    std::string shown;
     for (uint32_t i = 0; i < method.param_count; ++i) {
-      if (i) args += ", ";
-      args += method.param_types[i] == ZOM_TYPE_INT ? std::to_string(cells[i].i) : describe(cells[i].object);
+      if (i) shown += ", ";
+      shown += method.params[i] == Param::integer ? std::to_string(cells[i].i) : describe(cells[i].object);
     }
     std::string what = "method " + std::to_string(method.index) + " " + method.name;
-    std::string shown = method.return_type == ZOM_TYPE_INT      ? "int " + std::to_string(answer)
-                        : method.return_type == ZOM_TYPE_STRING ? recordText(*result)
-                                                                : std::string("(none)");
-    traceCall(-1, what.c_str(), object, args.c_str(), shown.c_str());
+    std::string answer = method.result == Result::integer  ? "int " + std::to_string(number)
+                         : method.result == Result::record ? recordText(result)
+                                                           : std::string("(none)");
+    traceCall(-1, what.c_str(), object, shown.c_str(), answer.c_str());
   }
-  return answer;
+  Answer a;
+  if (method.result == Result::integer) {
+    a.kind = Answer::Kind::integer;
+    a.i = number;
+    return a;
+  }
+  switch (result.type) {
+    case ZOM_TYPE_INT:
+      a.kind = Answer::Kind::integer;
+      a.i = result.value.i;
+      break;
+    case ZOM_TYPE_FLOAT:
+      a.kind = Answer::Kind::real;
+      a.d = result.value.f;
+      break;
+    case ZOM_TYPE_STRING:
+    case ZOM_TYPE_OBJECT:
+      if (!result.value.object) break;
+      a.kind = result.type == ZOM_TYPE_STRING ? Answer::Kind::string : Answer::Kind::object;
+      a.object = result.value.object;
+      a.owned = result.deleteFlag != 0;
+      break;
+    default: break;
+  }
+  return a;
 }
 
 int32_t Bridge::callInt(ZOM_Object* object, const Method& method, int32_t argument) {
-  ZOM_Cell cell;
-  cell.word = 0;
-  cell.i = argument;
-  ZOM_Value unused;
-  unused.initVoid();
-  return call(object, method, &cell, &unused);
+  Argument arg;
+  arg.i = argument;
+  Answer a = call(object, method, &arg);
+  if (a.owned) destroy(a.object);
+  return a.kind == Answer::Kind::integer ? a.i : 0;
 }
 
 }  // namespace shell

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <string>
 
-#include "host/file_stream.h"
-#include "host/host_string.h"
 #include "shell/bridge.h"
 #include "shell/runner.h"
 
@@ -53,11 +51,11 @@ void Runner::builtin(const Expr& e, Value& t) {
       // The text form is in the class's radix: count in decimal, then put the radix back.
       int32_t base = c->get_base ? bridge_.callInt(v.obj, *c->get_base, 0) : 10;
       if (base != 10 && c->set_base) bridge_.callInt(v.obj, *c->set_base, 10);
-      bridge_.toString(v.obj, text_);
+      const char* text = bridge_.toText(v.obj, text_);
       if (base != 10 && c->set_base) bridge_.callInt(v.obj, *c->set_base, base);
-      const char* text = text_->text();
+      if (!text) fail(e.args[0]->pos, "this BigInt gave no text (a text too long for a string)");
       int32_t count = 0;
-      for (const char* q = text ? text : ""; *q; ++q) count += *q >= '0' && *q <= '9';
+      for (const char* q = text; *q; ++q) count += *q >= '0' && *q <= '9';
       t.kind = Kind::integer;
       t.i = count;
       return;
@@ -68,14 +66,11 @@ void Runner::builtin(const Expr& e, Value& t) {
       if (!c || c->name != stream_class) fail(e.args[0]->pos, std::string("save() writes a ") + stream_class + ", not " + describe(v));
       Value& path = need(*e.args[1], eval(*e.args[1]));
       if (path.kind != Kind::string) fail(e.args[1]->pos, "save() needs a file name (a string), not " + describe(path));
-      FileStream file;
-      if (!file.zomStreamOpenLocal(textOf(path), FileStream::open_write))
-        fail(e.args[1]->pos, std::string("cannot open '") + textOf(path) + "' for writing");
-      bridge_.serialize(v.obj, &file, 1);
+      std::string name = Bridge::stringText(path.obj);
+      int saved = bridge_.save(v.obj, name.c_str());
       forwardPrinted();
-      bool failed = file.zomStreamGetErrorCode() != ByteStream::no_error;
-      file.zomStreamClose();
-      if (failed) fail(e.pos, std::string("could not write '") + textOf(path) + "'");
+      if (saved == 0) fail(e.args[1]->pos, "cannot open '" + name + "' for writing");
+      if (saved < 0) fail(e.pos, "could not write '" + name + "'");
       t.kind = Kind::none;
       return;
     }
@@ -84,17 +79,13 @@ void Runner::builtin(const Expr& e, Value& t) {
       if (path.kind != Kind::string) fail(e.args[0]->pos, "load() needs a file name (a string), not " + describe(path));
       const ClassInfo* c = bridge_.classNamed(stream_class);
       if (!c) fail(e.pos, std::string("no ") + stream_class + " class is loaded");
-      FileStream file;
-      if (!file.zomStreamOpenLocal(textOf(path), FileStream::open_read))
-        fail(e.args[0]->pos, std::string("cannot open '") + textOf(path) + "' for reading");
+      std::string name = Bridge::stringText(path.obj);
       ZOM_Object* o = prepare(t, *c, nullptr, nullptr, e.pos);
       t.kind = Kind::none;
-      uint32_t ok = bridge_.deserialize(o, &file, 1);
+      int loaded = bridge_.load(o, name.c_str());
       forwardPrinted();
-      bool short_read = file.zomStreamGetErrorCode() != ByteStream::no_error;
-      file.zomStreamClose();
-      if (!ok) fail(e.args[0]->pos, std::string("'") + textOf(path) + "' holds no " + stream_class + " record");
-      if (short_read) fail(e.args[0]->pos, std::string("'") + textOf(path) + "' ends inside its " + stream_class + " record");
+      if (loaded == 0) fail(e.args[0]->pos, "cannot open '" + name + "' for reading");
+      if (loaded < 0) fail(e.args[0]->pos, "'" + name + "' holds no " + stream_class + " record");
       t.kind = Kind::object;
       return;
     }

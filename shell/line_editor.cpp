@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/platform.h"
+
 #if RAVLO_HAVE_LIBEDIT
-#include <dlfcn.h>
 #include <editline/readline.h>
 #endif
 
@@ -33,14 +34,14 @@ struct Editline {
 
   Editline() {
     for (const char* name : {"libedit.so.2", "libedit.so"}) {
-      handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+      handle = platform::openLibrary(name);
       if (handle) break;
     }
     if (!handle) return;
-    read = reinterpret_cast<decltype(read)>(dlsym(handle, "readline"));
-    add = reinterpret_cast<decltype(add)>(dlsym(handle, "add_history"));
-    start = reinterpret_cast<decltype(start)>(dlsym(handle, "using_history"));
-    clear = reinterpret_cast<decltype(clear)>(dlsym(handle, "clear_history"));
+    read = reinterpret_cast<decltype(read)>(platform::findSymbol(handle, "readline"));
+    add = reinterpret_cast<decltype(add)>(platform::findSymbol(handle, "add_history"));
+    start = reinterpret_cast<decltype(start)>(platform::findSymbol(handle, "using_history"));
+    clear = reinterpret_cast<decltype(clear)>(platform::findSymbol(handle, "clear_history"));
     if (!read || !add) read = nullptr;
   }
   bool ok() const { return read != nullptr; }
@@ -53,6 +54,8 @@ Editline& editline() {
 #endif
 
 }  // namespace
+
+bool LineEditor::interactive() { return platform::interactive(); }
 
 #if RAVLO_HAVE_LIBEDIT
 

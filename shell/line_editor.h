@@ -19,6 +19,8 @@ class LineEditor {
   void remember(const std::string& line);
   // Whether lines can be edited (libedit is in).
   static bool editing();
+  // Whether standard input is a terminal (then the program starts a REPL).
+  static bool interactive();
 };
 
 }  // namespace shell

@@ -3,13 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "shell/line_editor.h"
 #include "shell/repl.h"
 #include "shell/shell.h"
 
@@ -24,11 +20,11 @@ const char* const usage =
     "  --check       at exit, report the plug-in's objects still alive; fail if any\n"
     "  --plugin PATH load the plug-in from PATH\n";
 
-bool readAll(std::istream& in, std::string& text) {
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+bool readAll(std::FILE* in, std::string& text) {
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+  return !std::ferror(in);
 }
 
 }  // namespace
@@ -66,16 +62,18 @@ int main(int argc, char** argv) {
     source = code;
     name = "-e";
   } else if (file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in || !readAll(in, source)) {
+    std::FILE* in = std::fopen(file, "rb");
+    bool ok = in && readAll(in, source);
+    if (in) std::fclose(in);
+    if (!ok) {
       std::fprintf(stderr, "ravlo-shell: cannot read %s\n", file);
       return 1;
     }
     name = file;
-  } else if (isatty(0)) {
+  } else if (shell::LineEditor::interactive()) {
     repl = true;
   } else {
-    readAll(std::cin, source);
+    readAll(stdin, source);
     name = "<stdin>";
   }
 

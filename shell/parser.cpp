@@ -3,23 +3,16 @@
 #include <string>
 #include <utility>
 
-#include "host/host_string.h"
 #include "shell/bridge.h"
 #include "shell/lexer.h"
 
 namespace shell {
 
-int32_t operatorCode(Op op) {
-  static const int32_t codes[] = {ZOM_OP_ADD, ZOM_OP_SUB, ZOM_OP_MUL, ZOM_OP_DIV, ZOM_OP_MOD, ZOM_OP_SHL,
-                                  ZOM_OP_SHR, ZOM_OP_CLT, ZOM_OP_CLE, ZOM_OP_CGT, ZOM_OP_CGE, ZOM_OP_CEQ,
-                                  ZOM_OP_CNE, ZOM_OP_AND, ZOM_OP_EOR, ZOM_OP_OR,  ZOM_OP_LAND, ZOM_OP_LOR};
-  return codes[static_cast<int>(op)];
-}
-
 const char* opText(Op op) {
-  static const char* const fixed[] = {"+", "-", "*", "/", "%", "<<", ">>", "<", "<=", ">", ">=", "==", "!=",
-                                      "&", "^", "|", "&&", "||"};
-  return fixed[static_cast<int>(op)];
+  // ORDER OP
+  static const char* const texts[] = {"+", "-", "*", "/", "%", "<<", ">>", "<", "<=", ">", ">=", "==", "!=",
+                                      "&", "^", "|", "&&", "||", "=", "-"};
+  return texts[static_cast<int>(op)];
 }
 
 bool isComparison(Op op) { return op >= Op::lt && op <= Op::ne; }
@@ -341,7 +334,6 @@ class Compiler {
           auto s = stmt(StmtKind::op_assign, p);
           s->name = name;
           s->op = c.op;
-          s->code = operatorCode(c.op);
           s->target = lookup(name, at_name);
           s->expr = expression();
           s->temp = newTemp();
@@ -502,13 +494,11 @@ class Compiler {
     ZOM_Object* o = bridge_.make(*big);
     if (!o) fail(p, "the plug-in made no BigInt for this literal");
     constants_.push_back(o);
-    HostString text;
-    text.copy(digits.c_str());
-    ZOM_Value unused;
-    unused.initVoid();
+    ZOM_Object* text = bridge_.newString(digits.c_str());
     if (big->set_base) bridge_.callInt(o, *big->set_base, radix);
-    bridge_.operatorObject(o, ZOM_OP_ASSIGN, &text, &unused);
+    bridge_.operate(o, Op::assign, text);
     if (big->set_base) bridge_.callInt(o, *big->set_base, base);
+    bridge_.destroy(text);
     auto e = node(ExprKind::constant, p);
     e->constant.kind = Kind::object;
     e->constant.obj = o;
@@ -544,8 +534,7 @@ class Compiler {
       case Tok::string: {
         next();
         auto e = node(ExprKind::constant, p);
-        auto* s = new HostString();
-        s->copy(t.text.c_str());
+        ZOM_Object* s = bridge_.newString(t.text.c_str());
         constants_.push_back(s);
         e->constant.kind = Kind::string;
         e->constant.obj = s;

@@ -4,19 +4,28 @@
 #include <cstring>
 #include <utility>
 
-#include "host/host_string.h"
-#include "interface/conversions.h"
-#include "interface/zom_string.h"
 #include "shell/bridge.h"
+#include "shell/platform.h"
 
 namespace shell {
 
 namespace {
 
 // How much of the machine stack script calls may use, and how deep they may
-// nest, before the runner refuses another call.
-constexpr uintptr_t stack_budget = 4u << 20;
+// nest, before the runner refuses another call: what the thread has below
+// the start of a run, less a reserve for the deepest expression and the
+// plug-in's own calls (a quarter, at least 256 KiB); 1 MiB when the system
+// does not say.
+constexpr uintptr_t stack_reserve = 256u << 10;
+constexpr uintptr_t stack_unknown = 1u << 20;
 constexpr size_t max_depth = 100000;
+
+uintptr_t stackBudget(const void* here) {
+  uintptr_t room = platform::stackRoom(here);
+  if (room == 0) return stack_unknown;
+  uintptr_t reserve = room / 4 > stack_reserve ? room / 4 : stack_reserve;
+  return room > reserve ? room - reserve : 0;
+}
 constexpr size_t max_arguments = 32;
 
 std::string plural(size_t n, const char* word) {
@@ -30,14 +39,13 @@ bool fitsInt(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err)
     : bridge_(bridge), program_(program), out_(out), err_(err) {
   frames_.push_back(std::make_unique<Frame>());
-  text_ = new HostString();
+  text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
-  record_.initVoid();
 }
 
 Runner::~Runner() {
   releaseAll();
-  text_->zomDestroy(1);
+  bridge_.destroy(text_);
 }
 
 void Runner::release(Value& v) {
@@ -51,7 +59,6 @@ void Runner::releaseAll() {
   for (auto& frame : frames_)
     for (Value& v : *frame) release(v);
   release(return_value_);
-  settle();
 }
 
 void Runner::run(const Unit& unit) {
@@ -62,6 +69,7 @@ void Runner::run(const Unit& unit) {
   depth_ = 0;
   char marker = 0;
   stack_base_ = reinterpret_cast<uintptr_t>(&marker);
+  stack_budget_ = stackBudget(&marker);
   execBlock(unit.body);
 }
 
@@ -99,11 +107,12 @@ void Runner::forwardPrinted() {
 // --- values ---
 
 void Runner::setString(Value& dst, const char* text) {
-  if (!dst.obj || dst.obj->classID != ZOM_CLID_STRING || bridge_.classOf(dst.obj)) {
+  if (!Bridge::isString(dst.obj)) {
     if (dst.obj) bridge_.destroy(dst.obj);
-    dst.obj = new HostString();
+    dst.obj = bridge_.newString(text);
+  } else {
+    Bridge::setStringText(dst.obj, text);
   }
-  static_cast<ZOM_String*>(dst.obj)->copy(text);
   dst.kind = Kind::string;
 }
 
@@ -118,13 +127,13 @@ void Runner::copyInto(Value& dst, const Value& src, const Pos& p) {
       dst.d = src.d;
       return;
     case Kind::string: {
-      std::string text = textOf(src);
+      std::string text = Bridge::stringText(src.obj);
       setString(dst, text.c_str());
       return;
     }
     case Kind::object: {
       ZOM_Object* o = prepare(dst, classOf(src), &src, nullptr, p);
-      apply(o, ZOM_OP_ASSIGN, src);
+      apply(o, Op::assign, src);
       dst.kind = Kind::object;
       return;
     }
@@ -138,14 +147,20 @@ bool Runner::truth(const Expr& e, Value& v) {
   switch (v.kind) {
     case Kind::integer: return v.i != 0;
     case Kind::real: return v.d != 0.0;
-    case Kind::string: return *textOf(v) != 0;
-    case Kind::object: return applyInt(v.obj, ZOM_OP_CNE, 0) != 0;
+    case Kind::string: return *Bridge::stringText(v.obj) != 0;
+    case Kind::object: return bridge_.operate(v.obj, Op::ne, int32_t{0}) != 0;
     case Kind::none: break;
   }
   return false;
 }
 
-void Runner::printValue(std::string& line, const Value& v) {
+const char* Runner::objectText(const Value& v, const Pos& p) {
+  const char* text = bridge_.toText(v.obj, text_);
+  if (!text) fail(p, classOf(v).name + " gave no text (a radix without digits, or a text too long for a string)");
+  return text;
+}
+
+void Runner::printValue(std::string& line, const Value& v, const Pos& p) {
   char number[40];
   switch (v.kind) {
     case Kind::integer:
@@ -156,13 +171,8 @@ void Runner::printValue(std::string& line, const Value& v) {
       std::snprintf(number, sizeof number, "%.17g", v.d);
       line += number;
       return;
-    case Kind::string: line += textOf(v); return;
-    case Kind::object: {
-      bridge_.toString(v.obj, text_);
-      const char* text = text_->text();
-      if (text) line += text;
-      return;
-    }
+    case Kind::string: line += Bridge::stringText(v.obj); return;
+    case Kind::object: line += objectText(v, p); return;
     case Kind::none: return;
   }
 }
@@ -184,6 +194,11 @@ ZOM_Object* Runner::prepare(Value& t, const ClassInfo& cls, const Value* a, cons
     if (!o) fail(p, "the plug-in made no " + cls.name);
     t.obj = o;
   }
+  adjustSettings(o, cls, a, b);
+  return o;
+}
+
+void Runner::adjustSettings(ZOM_Object* o, const ClassInfo& cls, const Value* a, const Value* b) {
   for (const ClassInfo::Setting& s : cls.settings) {
     bool any = false;
     int32_t want = 0;
@@ -196,39 +211,17 @@ ZOM_Object* Runner::prepare(Value& t, const ClassInfo& cls, const Value* a, cons
     if (!any) want = s.initial;
     if (bridge_.callInt(o, *s.get, 0) != want) bridge_.callInt(o, *s.set, want);
   }
-  return o;
 }
 
-void Runner::settle() {
-  if (record_.owns()) bridge_.destroy(record_.value.object);
-  record_.type = ZOM_TYPE_VOID;
-  record_.value.word = 0;
-  record_.deleteFlag = 0;
-}
-
-int32_t Runner::apply(ZOM_Object* target, int32_t code, const Value& operand) {
-  // Operators write the record only for comparisons, and then an int.
-  record_.type = ZOM_TYPE_VOID;
+int32_t Runner::apply(ZOM_Object* target, Op op, const Value& operand) {
   switch (operand.kind) {
-    case Kind::integer: bridge_.operatorI(target, code, operand.i, &record_); break;
-    case Kind::real: bridge_.operatorF64(target, code, operand.d, &record_); break;
+    case Kind::integer: return bridge_.operate(target, op, operand.i);
+    case Kind::real: return bridge_.operate(target, op, operand.d);
     case Kind::string:
-    case Kind::object: bridge_.operatorObject(target, code, operand.obj, &record_); break;
+    case Kind::object: return bridge_.operate(target, op, operand.obj);
     case Kind::none: break;
   }
-  if (record_.type == ZOM_TYPE_VOID) return 0;
-  int32_t answer = record_.type == ZOM_TYPE_INT ? record_.value.i : 0;
-  settle();
-  return answer;
-}
-
-int32_t Runner::applyInt(ZOM_Object* target, int32_t code, int32_t operand) {
-  record_.type = ZOM_TYPE_VOID;
-  bridge_.operatorI(target, code, operand, &record_);
-  if (record_.type == ZOM_TYPE_VOID) return 0;
-  int32_t answer = record_.type == ZOM_TYPE_INT ? record_.value.i : 0;
-  settle();
-  return answer;
+  return 0;
 }
 
 void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
@@ -237,17 +230,13 @@ void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
     case Kind::integer:
       if (divisor.i == 0) fail(at, message);
       return;
-    case Kind::real: {
+    case Kind::real:
       if (divisor.d == 0.0) fail(at, message);
-      // A double acts on an object as its integer part (through a float).
-      double x = divisor.d;
-      bool zero = !std::isfinite(x) || std::fabs(x) >= 3.4e38 ||
-                  zomTruncateToInt(static_cast<double>(static_cast<float>(x))) == 0;
-      if (zero) fail(at, std::string(message) + ": a double divisor acts on an object as its integer part, here 0");
+      if (Bridge::integerPartOf(divisor.d) == 0)
+        fail(at, std::string(message) + ": a double divisor acts on an object as its integer part, here 0");
       return;
-    }
     case Kind::object:
-      if (applyInt(divisor.obj, ZOM_OP_CEQ, 0)) fail(at, message);
+      if (bridge_.operate(divisor.obj, Op::eq, int32_t{0})) fail(at, message);
       return;
     default: return;
   }
@@ -255,8 +244,8 @@ void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
 
 // --- operators ---
 
-void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t) {
-  if (a.kind == Kind::object || b.kind == Kind::object) return objectBinary(p, op, a, b, t);
+void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
+  if (a.kind == Kind::object || b.kind == Kind::object) return objectBinary(p, op, a, b, t, a_is_temp);
   if (a.kind == Kind::integer && b.kind == Kind::integer) return intBinary(p, op, a.i, b.i, t);
   bool a_number = a.kind == Kind::integer || a.kind == Kind::real;
   bool b_number = b.kind == Kind::integer || b.kind == Kind::real;
@@ -266,23 +255,31 @@ void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t) {
   fail(p, std::string("'") + opText(op) + "' does not apply to " + describe(odd));
 }
 
-void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t) {
+void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
   const ClassInfo* ca = a.kind == Kind::object ? bridge_.classOf(a.obj) : nullptr;
   const ClassInfo* cb = b.kind == Kind::object ? bridge_.classOf(b.obj) : nullptr;
   const ClassInfo* c = ca;
   if (cb && (!ca || cb->priority > ca->priority)) c = cb;
-  int32_t code = operatorCode(op);
   if (op == Op::div || op == Op::mod) checkDivisor(p, op, b);
   if (isComparison(op) && ca == c) {
     // A comparison leaves its left operand as it was: no copy needed.
-    int32_t answer = apply(a.obj, code, b);
+    int32_t answer = apply(a.obj, op, b);
     t.kind = Kind::integer;
     t.i = answer;
     return;
   }
+  if (a_is_temp && ca == c && !isComparison(op)) {
+    // The left operand is a temporary no one else reads: take its object
+    // over and work on it in place, without the copy.
+    std::swap(t, a);
+    adjustSettings(t.obj, *c, &t, &b);
+    apply(t.obj, op, b);
+    t.kind = Kind::object;
+    return;
+  }
   ZOM_Object* o = prepare(t, *c, &a, &b, p);
-  apply(o, ZOM_OP_ASSIGN, a);
-  int32_t answer = apply(o, code, b);
+  apply(o, Op::assign, a);
+  int32_t answer = apply(o, op, b);
   if (isComparison(op)) {
     t.kind = Kind::integer;
     t.i = answer;
@@ -297,11 +294,11 @@ void Runner::bigFrom(Value& t, int64_t n, const Pos& p) {
   // n = hi * 2^32 + lo, with 0 <= lo < 2^32, in steps that fit an int.
   int32_t hi = static_cast<int32_t>(n >> 32);
   uint32_t lo = static_cast<uint32_t>(static_cast<uint64_t>(n) & 0xFFFFFFFFu);
-  applyInt(o, ZOM_OP_ASSIGN, hi);
-  applyInt(o, ZOM_OP_SHL, 16);
-  applyInt(o, ZOM_OP_ADD, static_cast<int32_t>(lo >> 16));
-  applyInt(o, ZOM_OP_SHL, 16);
-  applyInt(o, ZOM_OP_ADD, static_cast<int32_t>(lo & 0xFFFFu));
+  bridge_.operate(o, Op::assign, hi);
+  bridge_.operate(o, Op::shl, int32_t{16});
+  bridge_.operate(o, Op::add, static_cast<int32_t>(lo >> 16));
+  bridge_.operate(o, Op::shl, int32_t{16});
+  bridge_.operate(o, Op::add, static_cast<int32_t>(lo & 0xFFFFu));
   t.kind = Kind::object;
 }
 
@@ -331,8 +328,8 @@ void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
       } else {
         if (!bigint_) fail(p, "the result does not fit in an int, and no BigInt class is loaded");
         ZOM_Object* o = prepare(t, *bigint_, nullptr, nullptr, p);
-        applyInt(o, ZOM_OP_ASSIGN, a);
-        applyInt(o, ZOM_OP_SHL, b);
+        bridge_.operate(o, Op::assign, a);
+        bridge_.operate(o, Op::shl, b);
         t.kind = Kind::object;
         return;
       }
@@ -352,6 +349,8 @@ void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
     case Op::bor: r = x | y; break;
     case Op::land: r = a && b; break;
     case Op::lor: r = a || b; break;
+    case Op::assign: r = y; break;
+    case Op::negate: r = -x; break;
   }
   if (fitsInt(r)) {
     t.kind = Kind::integer;
@@ -402,8 +401,8 @@ void Runner::negate(const Pos& p, Value& a, Value& t) {
       return;
     case Kind::object: {
       ZOM_Object* o = prepare(t, classOf(a), &a, nullptr, p);
-      apply(o, ZOM_OP_ASSIGN, a);
-      applyInt(o, ZOM_OP_NEG, 0);
+      apply(o, Op::assign, a);
+      bridge_.operate(o, Op::negate, int32_t{0});
       t.kind = Kind::object;
       return;
     }
@@ -422,10 +421,10 @@ Value& Runner::eval(const Expr& e) {
       return v;
     }
     case ExprKind::binary: {
-      Value& a = need(*e.left, eval(*e.left));
-      Value& b = need(*e.right, eval(*e.right));
+      Value& a = operand(*e.left);
+      Value& b = operand(*e.right);
       Value& t = temp(e.temp);
-      binary(e.pos, e.op, a, b, t);
+      binary(e.pos, e.op, a, b, t, e.left->movable());
       return t;
     }
     case ExprKind::logical: {
@@ -471,14 +470,14 @@ Runner::Flow Runner::exec(const Stmt& s) {
       Value& v = eval(*s.expr);
       if (s.show && v.kind != Kind::none) {
         line_.clear();
-        printValue(line_, v);
+        printValue(line_, v, s.expr->pos);
         line_ += '\n';
         std::fwrite(line_.data(), 1, line_.size(), out_);
       }
       return Flow::normal;
     }
     case StmtKind::assign: {
-      Value& v = need(*s.expr, eval(*s.expr));
+      Value& v = operand(*s.expr);
       Value& dst = slot(s.target);
       if (&v == &dst) return Flow::normal;
       if (s.expr->movable())
@@ -490,18 +489,19 @@ Runner::Flow Runner::exec(const Stmt& s) {
     case StmtKind::op_assign: {
       Value& x = slot(s.target);
       if (x.kind == Kind::none) fail(s.pos, "'" + s.name + "' has no value");
-      Value& y = need(*s.expr, eval(*s.expr));
+      Value& y = operand(*s.expr);
       if (x.kind == Kind::object) {
-        const ClassInfo* cx = bridge_.classOf(x.obj);
-        const ClassInfo* cy = y.kind == Kind::object ? bridge_.classOf(y.obj) : nullptr;
-        if (!cy || cy->priority <= cx->priority) {
+        // In place when the result is of x's class.
+        bool in_place = y.kind != Kind::object || Bridge::sameClass(y.obj, x.obj) ||
+                        bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority;
+        if (in_place) {
           if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.expr->pos, s.op, y);
-          apply(x.obj, s.code, y);
+          apply(x.obj, s.op, y);
           return Flow::normal;
         }
       }
       Value& t = temp(s.temp);
-      binary(s.pos, s.op, x, y, t);
+      binary(s.expr->pos, s.op, x, y, t, false);
       std::swap(x, t);
       return Flow::normal;
     }
@@ -510,7 +510,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
       for (size_t i = 0; i < s.items.size(); ++i) {
         Value& v = need(*s.items[i], eval(*s.items[i]));
         if (i) line_ += ' ';
-        printValue(line_, v);
+        printValue(line_, v, s.items[i]->pos);
       }
       line_ += '\n';
       std::fwrite(line_.data(), 1, line_.size(), out_);
@@ -574,7 +574,7 @@ void Runner::callFunction(const Expr& e, Value& t) {
   char marker = 0;
   uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
   uintptr_t used = stack_base_ > here ? stack_base_ - here : here - stack_base_;
-  if (used > stack_budget || depth_ + 1 >= max_depth)
+  if (used > stack_budget_ || depth_ + 1 >= max_depth)
     fail(e.pos, "calls nested too deeply (a recursion without end?)");
   Value* args[max_arguments];
   for (size_t i = 0; i < e.args.size() && i < max_arguments; ++i) args[i] = &need(*e.args[i], eval(*e.args[i]));
@@ -622,86 +622,69 @@ void Runner::callMethod(const Expr& e, Value& t) {
   auto full = [&] { return c->name + "." + m->name; };
   if (e.args.size() != m->param_count)
     fail(e.pos, full() + " takes " + plural(m->param_count, "argument") + ", given " + std::to_string(e.args.size()));
-  if (m->return_type != ZOM_TYPE_VOID && m->return_type != ZOM_TYPE_INT && m->return_type != ZOM_TYPE_STRING)
+  if (m->result == Result::unsupported)
     fail(e.pos, full() + " answers in a way the shell cannot take (return type " + std::to_string(m->return_type) + ")");
-  ZOM_Cell cells[max_arguments];
+  Argument args[max_arguments];
   for (size_t i = 0; i < e.args.size(); ++i) {
-    Value& v = need(*e.args[i], eval(*e.args[i]));
-    cells[i].word = 0;
-    uint32_t type = m->param_types[i];
-    if (type == ZOM_TYPE_INT) {
+    Value& v = operand(*e.args[i]);
+    if (m->params[i] == Param::integer) {
       if (v.kind != Kind::integer)
         fail(e.args[i]->pos, "argument " + std::to_string(i + 1) + " of " + full() + " must be an int, not " + describe(v));
-      cells[i].i = v.i;
-    } else if (type == ZOM_TYPE_OBJECT) {
+      args[i].i = v.i;
+    } else if (m->params[i] == Param::object) {
       if (v.kind != Kind::object && v.kind != Kind::string)
         fail(e.args[i]->pos,
              "argument " + std::to_string(i + 1) + " of " + full() + " must be an object or a string, not " + describe(v));
-      cells[i].object = v.obj;
+      args[i].object = v.obj;
     } else {
-      fail(e.args[i]->pos, "argument " + std::to_string(i + 1) + " of " + full() + " has a type the shell cannot pass (" +
-                               std::to_string(type) + ")");
+      fail(e.args[i]->pos, "argument " + std::to_string(i + 1) + " of " + full() + " has a type the shell cannot pass");
     }
   }
-  record_.initVoid();
-  int32_t answer = bridge_.call(receiver.obj, *m, cells, &record_);
+  Answer a = bridge_.call(receiver.obj, *m, args);
   forwardPrinted();
-  switch (m->return_type) {
-    case ZOM_TYPE_INT:
-      t.kind = Kind::integer;
-      t.i = answer;
-      return;
-    case ZOM_TYPE_STRING: takeRecord(e, t); return;
-    default: t.kind = Kind::none; return;
-  }
+  takeAnswer(e, a, t);
 }
 
-void Runner::takeRecord(const Expr& e, Value& t) {
-  ZOM_Value r = record_;
-  record_.initVoid();
-  switch (r.type) {
-    case ZOM_TYPE_INT:
+void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
+  switch (a.kind) {
+    case Answer::Kind::integer:
       t.kind = Kind::integer;
-      t.i = r.value.i;
+      t.i = a.i;
       return;
-    case ZOM_TYPE_FLOAT:
+    case Answer::Kind::real:
       t.kind = Kind::real;
-      t.d = r.value.f;
+      t.d = a.d;
       return;
-    case ZOM_TYPE_STRING: {
-      ZOM_String* s = r.value.string;
-      if (!s) break;
-      if (r.deleteFlag) {
+    case Answer::Kind::string:
+      if (a.owned && Bridge::isString(a.object)) {
         if (t.obj) bridge_.destroy(t.obj);
-        t.obj = s;
+        t.obj = a.object;
         t.kind = Kind::string;
       } else {
-        std::string text = s->text() ? s->text() : "";
+        std::string text = Bridge::stringText(a.object);
+        if (a.owned) bridge_.destroy(a.object);
         setString(t, text.c_str());
       }
       return;
-    }
-    case ZOM_TYPE_OBJECT: {
-      ZOM_Object* o = r.value.object;
-      if (!o) break;
-      const ClassInfo* c = bridge_.classOf(o);
+    case Answer::Kind::object: {
+      const ClassInfo* c = bridge_.classOf(a.object);
       if (!c) {
-        if (r.deleteFlag) bridge_.destroy(o);
+        if (a.owned) bridge_.destroy(a.object);
         fail(e.pos, "method '" + e.name + "' gave an object of a class the shell does not know");
       }
-      if (r.deleteFlag) {
+      if (a.owned) {
         if (t.obj) bridge_.destroy(t.obj);
-        t.obj = o;
+        t.obj = a.object;
         t.kind = Kind::object;
       } else {
         Value borrowed;
         borrowed.kind = Kind::object;
-        borrowed.obj = o;
+        borrowed.obj = a.object;
         copyInto(t, borrowed, e.pos);
       }
       return;
     }
-    default: break;
+    case Answer::Kind::none: break;
   }
   t.kind = Kind::none;
 }
@@ -719,7 +702,7 @@ void Runner::construct(const Expr& e, Value& t) {
   if (bits)
     for (const ClassInfo::Setting& s : e.cls->settings)
       if (s.set->name == "setPrecision") bridge_.callInt(o, *s.set, bits);
-  apply(o, ZOM_OP_ASSIGN, v);
+  apply(o, Op::assign, v);
   t.kind = Kind::object;
 }
 

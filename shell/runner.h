@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "interface/value.h"
 #include "shell/diagnostics.h"
 #include "shell/tree.h"
 #include "shell/values.h"
 
-class HostString;
+class ZOM_Object;
 
 namespace shell {
 
@@ -46,6 +45,16 @@ class Runner {
   Value& slot(const Slot& s) { return s.global ? globals_[s.index] : locals_[s.index]; }
   Value& temp(uint32_t index) { return locals_[index]; }
   Value& need(const Expr& e, Value& v);
+  // An operand's value: constants and variables without a call, the rest
+  // through eval; never nothing.
+  Value& operand(const Expr& e) {
+    if (e.kind == ExprKind::constant) return const_cast<Value&>(e.constant);
+    if (e.kind == ExprKind::variable) {
+      Value& v = slot(e.var);
+      if (v.kind != Kind::none) return v;
+    }
+    return need(e, eval(e));
+  }
   [[noreturn]] void fail(const Pos& p, const std::string& message);
 
   // Values.
@@ -53,7 +62,9 @@ class Runner {
   void copyInto(Value& dst, const Value& src, const Pos& p);
   void setString(Value& dst, const char* text);
   bool truth(const Expr& e, Value& v);
-  void printValue(std::string& line, const Value& v);
+  void printValue(std::string& line, const Value& v, const Pos& p);
+  // An object's text form into text_; an error when it gives none.
+  const char* objectText(const Value& v, const Pos& p);
   std::string describe(const Value& v) const;
 
   // Objects.
@@ -62,16 +73,19 @@ class Runner {
   // that class; its settings follow `a` and `b` (operands of that class) or
   // the class's defaults.
   ZOM_Object* prepare(Value& t, const ClassInfo& cls, const Value* a, const Value* b, const Pos& p);
+  // The settings of `o` (of class cls): the largest of a's and b's of that
+  // class, or the class's defaults.
+  void adjustSettings(ZOM_Object* o, const ClassInfo& cls, const Value* a, const Value* b);
   // One operator call; the answer of a comparison (0 otherwise).
-  int32_t apply(ZOM_Object* target, int32_t code, const Value& operand);
-  int32_t applyInt(ZOM_Object* target, int32_t code, int32_t operand);
+  int32_t apply(ZOM_Object* target, Op op, const Value& operand);
   // Division or remainder by zero is an error, checked before the call.
   void checkDivisor(const Pos& at, Op op, const Value& divisor);
-  void settle();
 
   // Operators.
-  void binary(const Pos& p, Op op, Value& a, Value& b, Value& t);
-  void objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t);
+  // `a_is_temp`: a is the temporary of the left operand's node, which the
+  // operator may take over.
+  void binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
+  void objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
   void intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t);
   void realBinary(const Pos& p, Op op, double a, double b, Value& t);
   void bigFrom(Value& t, int64_t n, const Pos& p);
@@ -83,7 +97,7 @@ class Runner {
   void callMethod(const Expr& e, Value& t);
   void construct(const Expr& e, Value& t);
   void builtin(const Expr& e, Value& t);
-  void takeRecord(const Expr& e, Value& t);
+  void takeAnswer(const Expr& e, struct Answer& a, Value& t);
 
   Bridge& bridge_;
   Program& program_;
@@ -94,11 +108,11 @@ class Runner {
   Value* locals_ = nullptr;
   size_t depth_ = 0;
   Value return_value_;
-  ZOM_Value record_;
-  HostString* text_ = nullptr;  // where objects write their text for print
+  ZOM_Object* text_ = nullptr;  // the host string objects write their text into
   std::string line_;
   const ClassInfo* bigint_ = nullptr;
   uintptr_t stack_base_ = 0;
+  uintptr_t stack_budget_ = 0;
 };
 
 }  // namespace shell

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "host/plugin_loader.h"
-#include "interface/object.h"
 #include "shell/bridge.h"
 #include "shell/diagnostics.h"
 #include "shell/lexer.h"
@@ -43,7 +42,7 @@ struct Shell::Impl {
 
 Shell::Shell(const ShellOptions& options) : impl_(std::make_unique<Impl>(options)) {
   Impl& s = *impl_;
-  s.host_objects_before = ZOM_Object::object_counter;
+  s.host_objects_before = Bridge::hostObjects();
   const char* path = options.plugin_path ? options.plugin_path : defaultPluginPath();
   if (!s.bridge.load(path)) {
     std::fprintf(options.err, "ravlo-shell: cannot load the plug-in %s: %s\n", path, s.bridge.error().c_str());
@@ -105,7 +104,7 @@ int Shell::finish() {
   int status = 0;
   if (s.options.check) {
     uint32_t alive = s.bridge.moduleObjects();
-    uint32_t host_alive = ZOM_Object::object_counter - s.host_objects_before;
+    uint32_t host_alive = Bridge::hostObjects() - s.host_objects_before;
     if (alive == 0 && host_alive == 0) {
       std::fprintf(s.options.err, "ravlo-shell: check: no objects alive at exit\n");
     } else {
@@ -137,17 +136,7 @@ std::string Shell::classes() const {
     char head[96];
     std::snprintf(head, sizeof head, " (class %u, priority 0x%04x)\n", c->id, c->priority);
     out += c->name + head;
-    for (const Method& m : c->methods) {
-      out += "  " + m.name + "(";
-      for (uint32_t i = 0; i < m.param_count; ++i) {
-        if (i) out += ", ";
-        out += m.param_types[i] == ZOM_TYPE_OBJECT && !m.param_classes[i].empty() ? m.param_classes[i]
-                                                                                   : typeName(m.param_types[i]);
-      }
-      out += ")";
-      if (m.return_type != ZOM_TYPE_VOID) out += std::string(" -> ") + typeName(m.return_type);
-      out += "\n";
-    }
+    for (const Method& m : c->methods) out += "  " + ClassInfo::signature(m) + "\n";
   }
   return out;
 }

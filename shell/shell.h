@@ -1,6 +1,7 @@
 // ravlo-shell as a library: a small script language over the loaded plug-in.
 // The program (main.cpp), the tests, the benchmarks and the fuzz target all
-// drive it through this class.
+// drive it through this class. One Shell at a time per copy of the module:
+// the module keeps the one host that initialised it.
 #pragma once
 
 #include <cstdio>
@@ -27,7 +28,9 @@ class Shell {
 
   // Whether the plug-in was loaded; when not, the error was printed to err.
   bool loaded() const;
-  // Compiles and runs a whole source: 0 ok, 1 error (printed to err).
+  // Compiles and runs a whole source: 0 ok, 1 error (printed to err). A
+  // compile error stops it before it runs. Globals and functions stay for
+  // the next run.
   int run(const std::string& source, const std::string& name);
   // One REPL line (or a block of lines): keeps variables and functions,
   // prints a bare expression's value, and knows "help" and "classes".

@@ -18,10 +18,12 @@ namespace shell {
 struct ClassInfo;
 struct Method;
 
-// Binary operators; each maps to one interface operator code.
-enum class Op : uint8_t { add, sub, mul, div, mod, shl, shr, lt, le, gt, ge, eq, ne, band, bxor, bor, land, lor };
+// The operators of the language, and the two that only the runner applies
+// (assign, negate). The bridge maps each to the plug-in's operator code.
+// ORDER OP: bridge.h (codeOf) and parser.cpp (opText) follow this order.
+enum class Op : uint8_t { add, sub, mul, div, mod, shl, shr, lt, le, gt, ge, eq, ne, band, bxor, bor, land, lor,
+                          assign, negate };
 
-int32_t operatorCode(Op op);
 const char* opText(Op op);
 bool isComparison(Op op);
 
@@ -67,7 +69,6 @@ struct Stmt {
   Slot target;       // assign, op_assign, for_
   std::string name;  // its name
   Op op = Op::add;   // op_assign
-  int32_t code = 0;  // op_assign: the operator code of op
   uint32_t temp = 0; // op_assign when the result is not made in place
   std::unique_ptr<Expr> expr, expr2;           // value; condition; range start and end
   std::vector<std::unique_ptr<Expr>> items;    // print

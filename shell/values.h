@@ -7,7 +7,6 @@
 #include <cstdint>
 
 class ZOM_Object;
-class ZOM_String;
 
 namespace shell {
 
@@ -17,16 +16,9 @@ struct Value {
   Kind kind = Kind::none;
   int32_t i = 0;
   double d = 0.0;
-  // Owned: a HostString for a string, a plug-in object for an object, or a
-  // spare of either kind.
+  // Owned, and opaque here (the bridge knows it): a host string for a
+  // string, a plug-in object for an object, or a spare of either kind.
   ZOM_Object* obj = nullptr;
 };
-
-// A value's string (kind string only).
-ZOM_String* stringOf(const Value& v);
-// Its text, never null.
-const char* textOf(const Value& v);
-// "int", "double", "string" or "object", for messages.
-const char* kindName(Kind kind);
 
 }  // namespace shell

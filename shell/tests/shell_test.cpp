@@ -3,10 +3,15 @@
 // stop at. Expected numbers were worked out by hand or with Python.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
 
 #include "shell/shell.h"
 
@@ -46,7 +51,8 @@ Outcome runScript(const std::string& source, ShellOptions options = ShellOptions
 
 std::string tempPath(const char* name) {
   const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/ravlo_shell_test_" + std::to_string(::getpid()) + "_" + name;
+  static const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  return std::string(dir && *dir ? dir : "/tmp") + "/ravlo_shell_test_" + std::to_string(stamp) + "_" + name;
 }
 
 struct OutputCase {
@@ -95,6 +101,8 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       // a BigFloat result keeps the precision of its operands
       {"x = BigFloat(1, 1000)\ny = x / 3\ny.setDigits(60)\nprint y, x.getPrecision() == y.getPrecision()",
        "3.33333333333333333333333333333333333333333333333333333333333E-1 1\n"},
+      {"x = BigFloat(1, 100)\ny = BigFloat(1, 1000) / 3\nz = (x * 1) + y\nz.setDigits(60)\nprint z",
+       "1.33333333333333333333333333333333333333333333333333333333333\n"},
       {"x = BigFloat(2, 300)\nx.setDigits(30)\ny = x\nprint y, y.getDigits(), y.getPrecision() == x.getPrecision()",
        "2. 30 1\n"},
       {"print BigFloat(1, 1000).getPrecision() >= 1000, BigFloat(1).getPrecision()", "1 64\n"},
@@ -125,6 +133,7 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       {"x = 1\nfn f() { x = 2\n return x }\nprint f(), x", "2 1\n"},
       {"fn inc(v) { v += 1\n return v }\na = BigInt(5)\nb = inc(a)\nprint a, b", "5 6\n"},
       {"fn f(n) { if n > 0 { return } print \"no\" }\nf(1)\nf(0)", "no\n"},
+      {"fn id(v) { return v }\na = BigInt(1)\nb = id(a)\nb += 1\nc = (a + 0) * 5 + 1\nprint a, b, c", "1 2 6\n"},
       {"fn fact(n) { if n < 2 { return BigInt(1) } return n * fact(n - 1) }\nprint digits(fact(1000))", "2568\n"},
       {"fn p(a,\n b) {\n return a +\n b }\nprint p(\n1,\n2)", "3\n"},
   };
@@ -163,6 +172,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print 1 % 0", "remainder by zero", 1, 9},
       {"print 1.5 / 0.0", "division by zero", 1, 11},
       {"x = BigInt(7)\nx %= 0", "remainder by zero", 2, 6},
+      {"x = 7\nx /= 0", "division by zero", 2, 6},
       {"x = BigInt(7)\ny = x / BigInt(0)", "division by zero", 2, 7},
       {"x = BigRat(7)\ny = 1 / x.getNumerator() / BigRat(0)", "division by zero", 2, 26},
       {"x = BigInt(7)\nx /= 0.5", "division by zero: a double divisor acts on an object as its integer part, here 0", 2, 6},
@@ -187,6 +197,8 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"save(BigInt(1), \"x\")", "save() writes a BigFloat, not a BigInt", 1, 6},
       {"save(BigFloat(1), 5)", "save() needs a file name (a string), not an int", 1, 19},
       {"print load(\"/nonexistent/ravlo\")", "cannot open '/nonexistent/ravlo' for reading", 1, 12},
+      {"x = BigInt(1)\nprint x\nx.setBase(99)\nprint 1, x",
+       "BigInt gave no text (a radix without digits, or a text too long for a string)", 4, 10},
       {"print digits(BigRat(1))", "digits() counts the digits of a BigInt, not of a BigRat", 1, 14},
       {"print time(1)", "time() takes 0 arguments, given 1", 1, 7},
   };
@@ -360,6 +372,7 @@ TEST(ShellProgram, ReplKeepsVariablesAndFunctionsAndGoesOnAfterErrors) {
   EXPECT_EQ(err, "<stdin>:7:7: error: unknown name 'nope'\n  print nope\n        ^\n");
 }
 
+#if !defined(_WIN32)
 // The program itself: a script file, -e, standard input, and its exit status.
 std::string runProgram(const std::string& arguments, int& status) {
   std::string command = std::string(RAVLO_SHELL_PATH) + " " + arguments + " 2>&1";
@@ -413,5 +426,6 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
   EXPECT_EQ(status, 0);
   std::remove(path.c_str());
 }
+#endif
 
 }  // namespace
