@@ -18,11 +18,14 @@ struct RatOperand {
   mpq_srcptr r;        // Rational
   mpz_srcptr b;        // Integer
   ZOM_Object* object;  // Rational, Integer: handed to the base default
+  bool canonical;      // false only for a Rational not known canonical
 
-  static RatOperand integer32(int32_t n) { return {Int, n, 0.0f, nullptr, nullptr, nullptr}; }
-  static RatOperand real(float f) { return {Float, 0, f, nullptr, nullptr, nullptr}; }
-  static RatOperand rational(ZOM_Object* o, mpq_srcptr r) { return {Rational, 0, 0.0f, r, nullptr, o}; }
-  static RatOperand integer(ZOM_Object* o, mpz_srcptr b) { return {Integer, 0, 0.0f, nullptr, b, o}; }
+  static RatOperand integer32(int32_t n) { return {Int, n, 0.0f, nullptr, nullptr, nullptr, true}; }
+  static RatOperand real(float f) { return {Float, 0, f, nullptr, nullptr, nullptr, true}; }
+  static RatOperand rational(ZOM_Object* o, mpq_srcptr r, bool canonical) {
+    return {Rational, 0, 0.0f, r, nullptr, o, canonical};
+  }
+  static RatOperand integer(ZOM_Object* o, mpz_srcptr b) { return {Integer, 0, 0.0f, nullptr, b, o, true}; }
 };
 
 namespace {
@@ -157,7 +160,7 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
   const Rule& rule = ruleFor(code);
   switch (rule.action) {
     case Action::Assign:
-      load(value, x);
+      if (load(value, x)) canonical = x.canonical;
       return;
     case Action::Arithmetic: {
       mpq_srcptr right = rightOperand(scratch, x);
@@ -166,6 +169,9 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
       if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return;
       if (!resultFits(value, right)) return;
       rule.arithmetic(value, value, right);
+      // From canonical operands GMP gives a canonical result; from others
+      // it may keep common factors.
+      canonical = canonical && x.canonical;
       return;
     }
     case Action::Compare:
@@ -197,7 +203,8 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (!operand || !operand->isLive()) return;
   uint32_t id = operand->classID;
   if (zomIsA(id, clid_BigRat)) {
-    apply(code, RatOperand::rational(operand, static_cast<BigRat*>(operand)->value), result);
+    BigRat* r = static_cast<BigRat*>(operand);
+    apply(code, RatOperand::rational(operand, r->value, r->canonical), result);
   } else if (zomIsA(id, clid_BigInt)) {
     apply(code, RatOperand::integer(operand, static_cast<BigInt*>(operand)->value), result);
   } else if (zomIsA(id, ZOM_CLID_STRING)) {
