@@ -60,7 +60,7 @@ void modInt(mpz_ptr v, int32_t n) {
 // as it was rather than let GMP abort or take the memory.
 void shlInt(mpz_ptr v, int32_t n) {
   uint32_t u = static_cast<uint32_t>(n);
-  if (mpz_sgn(v) == 0 || mpz_sizeinbase(v, 2) + uint64_t{u} > max_result_bits) return;
+  if (mpz_sgn(v) == 0 || bitLength(v) + uint64_t{u} > max_result_bits) return;
   mpz_mul_2exp(v, v, u);
 }
 

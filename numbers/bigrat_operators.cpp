@@ -137,7 +137,7 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
   mpz_srcptr den = mpq_denref(value);
   mpz_srcptr grows = left ? num : den;
   mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
-  if (count > twos && uint64_t{mpz_sizeinbase(grows, 2)} + (count - twos) > max_result_bits) return;
+  if (count > twos && bitLength(grows) + (count - twos) > max_result_bits) return;
   if (left)
     mpq_mul_2exp(value, value, count);
   else
