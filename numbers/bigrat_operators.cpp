@@ -175,7 +175,7 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
       return;
     }
     case Action::Compare:
-      result->initInt(compare(value, scratch, rule, x));
+      if (result) writeIntRecord(result, compare(value, scratch, rule, x));
       return;
     case Action::Negate:
       mpq_neg(value, value);
