@@ -32,6 +32,7 @@ test-san:
 
 bench: build
 	./$(BUILD)/ravlo-bench
+	./$(BUILD)/ravlo-startup
 
 clean:
 	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN)
