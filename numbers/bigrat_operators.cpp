@@ -136,8 +136,13 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
   if (mpz_sgn(num) == 0) return;
   mpz_srcptr den = mpq_denref(value);
   mpz_srcptr grows = left ? num : den;
-  mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
-  if (count > twos && bitLength(grows) + (count - twos) > max_result_bits) return;
+  // The twos are counted only near the bound: mpz_scan1 walks the zero
+  // limbs of a part such as a power of two.
+  uint64_t bits = bitLength(grows);
+  if (bits + count > max_result_bits) {
+    mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
+    if (count > twos && bits + (count - twos) > max_result_bits) return;
+  }
   if (left)
     mpq_mul_2exp(value, value, count);
   else

@@ -171,6 +171,35 @@ TEST_F(BigRatOperatorTest, ResultsPastTheBoundLeaveTheValue) {
   }
 }
 
+// A shift may grow a part to exactly 2^29 bits; the twos of the other part
+// cancel first, so they count in the bound.
+TEST_F(BigRatOperatorTest, ShiftBoundCountsTheCancelledTwos) {
+  const uint32_t bound = 1u << 29;
+  struct {
+    const char* value;
+    int32_t code;
+    uint32_t count;
+    bool done;
+  } cases[] = {
+      {"1/1024", ZOM_OP_SHL, bound + 9, true},  {"1/1024", ZOM_OP_SHL, bound + 10, false},
+      {"1024", ZOM_OP_SHR, bound + 9, true},    {"1024", ZOM_OP_SHR, bound + 10, false},
+      {"3", ZOM_OP_SHR, bound - 1, true},       {"3", ZOM_OP_SHR, bound, false},
+      {"-3/7", ZOM_OP_SHL, bound - 2, true},    {"-3/7", ZOM_OP_SHL, bound - 1, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " code " + std::to_string(c.code) + " by " + std::to_string(c.count));
+    ZOM_Object* r = rat(c.value);
+    EXPECT_EQ(withInt(r, c.code, static_cast<int32_t>(c.count)), no_result);
+    if (!c.done) {
+      EXPECT_EQ(stored(r), c.value);
+      continue;
+    }
+    mpq_srcptr v = bigRatValue(r);
+    mpz_srcptr grown = c.code == ZOM_OP_SHL ? mpq_numref(v) : mpq_denref(v);
+    EXPECT_EQ(mpz_sizeinbase(grown, 2), size_t{bound});
+  }
+}
+
 TEST_F(BigRatOperatorTest, BigIntOperand) {
   host->derive(91, clidBigInt);
   struct IntCase {
