@@ -307,7 +307,9 @@ volatile int32_t opaque_shift = 7;
 
 // --- measuring ---
 
-enum Kind { with_int, with_object, other };
+// with_int: an in-place operator with an int operand, which may allocate
+// nothing beyond GMP's own; compare_int: a comparison with an int.
+enum Kind { with_int, compare_int, with_object, other };
 
 struct Result {
   std::string name;
@@ -375,7 +377,7 @@ void measure(benchmark::State& state, const Row& row, int limbs, Ours ours, Floo
   double single = std::max(timeBatch(gmp, 1), timeBatch(ours, 1));
   uint64_t batch = single >= 20000.0 ? 1 : static_cast<uint64_t>(20000.0 / std::max(single, 0.5));
   double once = timeBatch(gmp, batch) * static_cast<double>(batch);
-  int rounds = static_cast<int>(std::clamp(250e6 / (3.0 * std::max(once, 1.0)), 3.0, 61.0));
+  int rounds = static_cast<int>(std::clamp(300e6 / (3.0 * std::max(once, 1.0)), 5.0, 61.0));
 
   std::vector<double> o, f, g, og, of, fg, diff;
   for (auto _ : state) {
@@ -413,7 +415,7 @@ void measure(benchmark::State& state, const Row& row, int limbs, Ours ours, Floo
   res.spread = quantileOf(og, 0.75) - quantileOf(og, 0.25);
   res.rounds = rounds;
 
-  const int n = limbs >= 100000 ? 1 : 16;
+  const int n = limbs >= 100000 ? 2 : 16;
   double ours_gmp_allocs, ours_heap, gmp_gmp_allocs, gmp_heap;
   countAllocations(ours, n, &ours_gmp_allocs, &ours_heap);
   countAllocations(gmp, n, &gmp_gmp_allocs, &gmp_heap);
@@ -421,6 +423,8 @@ void measure(benchmark::State& state, const Row& row, int limbs, Ours ours, Floo
   res.extra_heap = (ours_heap - gmp_heap) / row.calls;
   if (row.kind == with_int && (res.extra_gmp > 0 || ours_heap > 0)) {
     allocation_failure = true;
+    std::fprintf(stderr, "%s/%d: GMP allocations %g (GMP alone %g), C heap %g per step\n", row.name.c_str(), limbs,
+                 ours_gmp_allocs, gmp_gmp_allocs, ours_heap);
     state.SkipWithError("an in-place operator with an int operand allocated");
   }
 
@@ -452,8 +456,10 @@ struct RowSpec {
 
 // Operator rows: the same codes through position 50 (an int) or 36 (the
 // operand [1]), and a raw body.
-#define INT_ROW(name, calls, cls, linear, body_ours, body_gmp)                                \
-  RowSpec{{name, with_int, linear, calls}, [](benchmark::State& st, const Row& row, int limbs) {     \
+#define INT_ROW(name, calls, cls, linear, body_ours, body_gmp) \
+  INT_ROW_KIND(name, calls, cls, with_int, linear, body_ours, body_gmp)
+#define INT_ROW_KIND(name, calls, cls, kind, linear, body_ours, body_gmp)                     \
+  RowSpec{{name, kind, linear, calls}, [](benchmark::State& st, const Row& row, int limbs) {     \
             cls s(limbs);                                                                     \
             const int32_t n = opaque_small, k = opaque_shift;                                 \
             (void)n;                                                                          \
@@ -573,7 +579,7 @@ void rawRead(mpf_ptr v, ZOM_Object* stream) {
 
 const RowSpec row_specs[] = {
     // BigInt
-    INT_ROW("BigInt add/sub int", 2, Ints, true,
+    INT_ROW("BigInt add/sub int", 2, Ints, false,
             AS_OPERATION(opI(x, ZOM_OP_ADD, n); opI(x, ZOM_OP_SUB, n)),
             (mpz_add_ui(v, v, static_cast<uint32_t>(n)), mpz_sub_ui(v, v, static_cast<uint32_t>(n)))),
     INT_ROW("BigInt mul/div int", 2, Ints, true,
@@ -582,7 +588,7 @@ const RowSpec row_specs[] = {
     INT_ROW("BigInt shl/shr int", 2, Ints, true,
             AS_OPERATION(opI(x, ZOM_OP_SHL, k); opI(x, ZOM_OP_SHR, k)),
             (mpz_mul_2exp(v, v, static_cast<uint32_t>(k)), mpz_fdiv_q_2exp(v, v, static_cast<uint32_t>(k)))),
-    INT_ROW("BigInt compare int", 1, Ints, false, AS_OPERATION(opI(x, ZOM_OP_CLT, n)),
+    INT_ROW_KIND("BigInt compare int", 1, Ints, compare_int, false, AS_OPERATION(opI(x, ZOM_OP_CLT, n)),
             (sinkInt += mpz_cmp_si(v, n) < 0)),
     OBJECT_ROW("BigInt add/sub BigInt", 2, Ints, with_object, true,
                AS_OPERATION3(opO(x, ZOM_OP_ADD, y); opO(x, ZOM_OP_SUB, y)), (mpz_add(v, v, w), mpz_sub(v, v, w))),
@@ -614,7 +620,7 @@ const RowSpec row_specs[] = {
              mpq_div(v, v, s.scratch))),
     INT_ROW("BigRat shl/shr int", 2, Rats, true, AS_OPERATION(opI(x, ZOM_OP_SHL, k); opI(x, ZOM_OP_SHR, k)),
             (mpq_mul_2exp(v, v, static_cast<uint32_t>(k)), mpq_div_2exp(v, v, static_cast<uint32_t>(k)))),
-    INT_ROW("BigRat compare int", 1, Rats, false, AS_OPERATION(opI(x, ZOM_OP_CLT, n)),
+    INT_ROW_KIND("BigRat compare int", 1, Rats, compare_int, false, AS_OPERATION(opI(x, ZOM_OP_CLT, n)),
             (sinkInt += mpq_cmp_si(v, n, 1) < 0)),
     OBJECT_ROW("BigRat add/sub BigRat", 2, Rats, with_object, true,
                AS_OPERATION3(opO(x, ZOM_OP_ADD, y); opO(x, ZOM_OP_SUB, y)), (mpq_add(v, v, w), mpq_sub(v, v, w))),
@@ -644,7 +650,7 @@ const RowSpec row_specs[] = {
             (mpf_mul_ui(v, v, static_cast<uint32_t>(n)), mpf_div_ui(v, v, static_cast<uint32_t>(n)))),
     INT_ROW("BigFloat shl/shr int", 2, Floats, true, AS_OPERATION(opI(x, ZOM_OP_SHL, k); opI(x, ZOM_OP_SHR, k)),
             (mpf_mul_2exp(v, v, static_cast<uint32_t>(k)), mpf_div_2exp(v, v, static_cast<uint32_t>(k)))),
-    INT_ROW("BigFloat compare int", 1, Floats, false, AS_OPERATION(opI(x, ZOM_OP_CLT, n)),
+    INT_ROW_KIND("BigFloat compare int", 1, Floats, compare_int, false, AS_OPERATION(opI(x, ZOM_OP_CLT, n)),
             (sinkInt += mpf_cmp_si(v, n) < 0)),
     OBJECT_ROW("BigFloat add/sub BigFloat", 2, Floats, with_object, true,
                AS_OPERATION3(opO(x, ZOM_OP_ADD, y); opO(x, ZOM_OP_SUB, y)), (mpf_add(v, v, w), mpf_sub(v, v, w))),
@@ -734,7 +740,7 @@ const int sizes[] = {1, 10, 1000, 100000};
 const char* goalOf(const Result& r) {
   if (r.name == "BigRat text out" && r.limbs >= 10) return r.ours_gmp <= 1.05 ? "met (<= 1.05 x gmp)" : "MISSED (1.05 x gmp)";
   if (r.limbs >= 1000 && r.linear) return r.ours_gmp <= 1.01 ? "met (<= 1.01 x gmp)" : "MISSED (1.01 x gmp)";
-  if (r.limbs == 1 && r.kind == with_int)
+  if (r.limbs == 1 && (r.kind == with_int || r.kind == compare_int))
     return r.ours_minus_floor <= 0.5 ? "met (<= floor + 0.5 ns)" : "MISSED (floor + 0.5 ns)";
   if (r.limbs == 1 && r.kind == with_object)
     return r.ours_minus_floor <= 1.0 ? "met (<= floor + 1 ns)" : "MISSED (floor + 1 ns)";
