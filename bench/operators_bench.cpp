@@ -341,10 +341,16 @@ double quantileOf(std::vector<double> v, double q) {
   return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
 }
 
+// GMP declares its comparisons and scans pure: without a barrier after each
+// call the compiler may hoist one out of the loop, or keep the allocation
+// counters in registers across it.
 template <class F>
 double timeBatch(F& f, uint64_t batch) {
   auto start = std::chrono::steady_clock::now();
-  for (uint64_t i = 0; i < batch; ++i) f();
+  for (uint64_t i = 0; i < batch; ++i) {
+    f();
+    benchmark::ClobberMemory();
+  }
   auto end = std::chrono::steady_clock::now();
   return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(batch);
 }
@@ -354,7 +360,11 @@ template <class F>
 void countAllocations(F& f, int n, double* gmp_per_op, double* heap_per_op) {
   heap_allocations = gmp_allocations = 0;
   counting = true;
-  for (int i = 0; i < n; ++i) f();
+  benchmark::ClobberMemory();
+  for (int i = 0; i < n; ++i) {
+    f();
+    benchmark::ClobberMemory();
+  }
   counting = false;
   *gmp_per_op = static_cast<double>(gmp_allocations) / n;
   *heap_per_op = static_cast<double>(heap_allocations) / n;
