@@ -57,6 +57,7 @@ dist: build dll
 
 bench: build
 	./$(BUILD)/ravlo-bench
+	./$(BUILD)/ravlo-startup
 
 # The shell: a statement's cost and allocations, and its start-up time.
 bench-shell: build
