@@ -5,6 +5,10 @@
 #
 #   cmake -DSHELL=ravlo-shell -DSCRIPT=examples/NAME.rv -DWORK=dir -P run_example.cmake
 #
+# For a cross build, EMULATOR is the command that runs the shell (a list),
+# and with CRLF=ON the line ends that the target's C runtime writes ("\r\n")
+# compare equal to "\n"; every other byte still counts.
+#
 # The script runs from its own scratch directory WORK, under its bare file
 # name, so that files it writes stay there and error texts name it as NAME.rv.
 foreach(var SHELL SCRIPT WORK)
@@ -19,7 +23,7 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${SCRIPT}" DESTINATION "${WORK}")
 
-execute_process(COMMAND "${SHELL}" "${name}.rv"
+execute_process(COMMAND ${EMULATOR} "${SHELL}" "${name}.rv"
   WORKING_DIRECTORY "${WORK}"
   OUTPUT_FILE "${WORK}/stdout"
   ERROR_FILE "${WORK}/stderr"
@@ -27,7 +31,11 @@ execute_process(COMMAND "${SHELL}" "${name}.rv"
 
 set(failures "")
 function(compare actual expected)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${actual}" "${expected}"
+  set(eol "")
+  if(CRLF)
+    set(eol --ignore-eol)
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files ${eol} "${actual}" "${expected}"
     RESULT_VARIABLE differs)
   if(differs)
     execute_process(COMMAND diff -u "${expected}" "${actual}" OUTPUT_VARIABLE diff_text)
