@@ -225,20 +225,19 @@ void TemporariesAllocateNothing(benchmark::State& state) {
 }
 BENCHMARK(TemporariesAllocateNothing)->Unit(benchmark::kMillisecond);
 
-// The same statement as the shell runs it (see --trace): each operator
-// fills its own temporary from its left operand, the divisor is tested for
-// zero, and x takes the last temporary over by exchanging objects.
-void directLcgPass(ZOM_Object*& x, ZOM_Object* a, ZOM_Object* c, ZOM_Object* m, ZOM_Object* t[3],
+// The same statement as the shell runs it in its steady state (see
+// --trace): the first operator fills a temporary from x, the others work on
+// it in place, the divisor is tested for zero, and x takes the temporary over
+// by exchanging objects.
+void directLcgPass(ZOM_Object*& x, ZOM_Object* a, ZOM_Object* c, ZOM_Object* m, ZOM_Object*& t,
                    ZOM_Value* record) {
-  callAt<void>(t[0], kOperator, int32_t{ZOM_OP_ASSIGN}, x, record);
-  callAt<void>(t[0], kOperator, int32_t{ZOM_OP_MUL}, a, record);
-  callAt<void>(t[1], kOperator, int32_t{ZOM_OP_ASSIGN}, t[0], record);
-  callAt<void>(t[1], kOperator, int32_t{ZOM_OP_ADD}, c, record);
+  callAt<void>(t, kOperator, int32_t{ZOM_OP_ASSIGN}, x, record);
+  callAt<void>(t, kOperator, int32_t{ZOM_OP_MUL}, a, record);
+  callAt<void>(t, kOperator, int32_t{ZOM_OP_ADD}, c, record);
   callAt<void>(m, kOperatorI, int32_t{ZOM_OP_CEQ}, int32_t{0}, record);
   if (record->value.i != 0) return;
-  callAt<void>(t[2], kOperator, int32_t{ZOM_OP_ASSIGN}, t[1], record);
-  callAt<void>(t[2], kOperator, int32_t{ZOM_OP_MOD}, m, record);
-  std::swap(x, t[2]);
+  callAt<void>(t, kOperator, int32_t{ZOM_OP_MOD}, m, record);
+  std::swap(x, t);
 }
 
 // The statement through the shell and by direct calls, in turn.
@@ -250,7 +249,7 @@ void LcgShareInterleaved(benchmark::State& state) {
   ZOM_Object* a = d.bigInt("6364136223846793005");
   ZOM_Object* c = d.bigInt("1442695040888963407");
   ZOM_Object* m = d.bigInt("18446744073709551616");
-  ZOM_Object* t[3] = {d.bigInt(0), d.bigInt(0), d.bigInt(0)};
+  ZOM_Object* t = d.bigInt(0);
   ZOM_Value record;
   Clock::duration in_shell{}, in_calls{};
   for (auto _ : state) {
@@ -268,7 +267,7 @@ void LcgShareInterleaved(benchmark::State& state) {
   state.counters["shell_ns"] = shell_ns;
   state.counters["direct_ns"] = calls_ns;
   state.counters["share_ns"] = shell_ns - calls_ns;
-  for (ZOM_Object* o : {x, a, c, m, t[0], t[1], t[2]}) callAt<void>(o, kDestroy, 1u);
+  for (ZOM_Object* o : {x, a, c, m, t}) callAt<void>(o, kDestroy, 1u);
 }
 BENCHMARK(LcgShareInterleaved)->Unit(benchmark::kMillisecond);
 
