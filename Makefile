@@ -57,6 +57,7 @@ dist: build dll
 
 bench: build
 	./$(BUILD)/ravlo-bench
+	./$(BUILD)/ravlo-startup
 
 clean:
 	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN) $(BUILD_WIN32) dist

@@ -51,7 +51,7 @@ void newBigIntResult(mpz_srcptr part, ZOM_Value* result) {
 
 }  // namespace
 
-BigRat::BigRat() {
+BigRat::BigRat() : canonical(true) {
   mpq_init(value);
   mpq_init(scratch);
   string_base = 10;
@@ -73,6 +73,7 @@ uint32_t BigRat::setString(ZOM_String* text) {
   if (mpq_set_str(scratch, chars, string_base) != 0) return 0;
   if (!fixDenominator(mpq_numref(scratch), mpq_denref(scratch))) return 0;
   mpq_swap(value, scratch);
+  canonical = false;
   return 1;
 }
 
@@ -109,6 +110,7 @@ uint32_t BigRat::setNumerator(ZOM_Object* argument) {
   // A String counts as success even when its text does not parse.
   if (got <= 0) return got < 0 ? 1 : 0;
   mpz_swap(mpq_numref(value), mpq_numref(scratch));
+  canonical = false;
   return 1;
 }
 
@@ -118,6 +120,7 @@ uint32_t BigRat::setDenumerator(ZOM_Object* argument) {
   mpz_ptr den = mpq_numref(scratch);
   if (!fixDenominator(mpq_numref(value), den)) return 0;
   mpz_swap(mpq_denref(value), den);
+  canonical = false;
   return 1;
 }
 
@@ -125,7 +128,13 @@ void BigRat::getNumerator(ZOM_Value* result) { newBigIntResult(mpq_numref(value)
 
 void BigRat::getDenumerator(ZOM_Value* result) { newBigIntResult(mpq_denref(value), result); }
 
-void BigRat::canonicalize() { mpq_canonicalize(value); }
+void BigRat::canonicalize() { makeCanonical(); }
+
+void BigRat::makeCanonical() {
+  if (canonical) return;
+  mpq_canonicalize(value);
+  canonical = true;
+}
 
 uint32_t BigRat::zomScanI(int32_t* target) {
   if (!target) return 0;
@@ -157,7 +166,7 @@ uint32_t BigRat::zomScanF64(double* target) {
 
 uint32_t BigRat::zomToString(ZOM_String* text) {
   if (!text || !textRadix()) return 0;
-  mpq_canonicalize(value);
+  makeCanonical();
   // Digits of both parts, a minus sign, the slash and the terminating zero.
   uint64_t size = uint64_t{mpz_sizeinbase(mpq_numref(value), string_base)} +
                   mpz_sizeinbase(mpq_denref(value), string_base) + 3;
@@ -167,18 +176,22 @@ uint32_t BigRat::zomToString(ZOM_String* text) {
   return 1;
 }
 
-void BigRat::zomValueOfI(int32_t n) { mpq_set_si(value, n, 1); }
-
-void BigRat::zomValueOfF32(float f) {
-  if (isFinite(f)) mpq_set_d(value, f);
+// Values from plain numbers are canonical.
+void BigRat::zomValueOfI(int32_t n) {
+  mpq_set_si(value, n, 1);
+  canonical = true;
 }
 
+void BigRat::zomValueOfF32(float f) { zomValueOfF64(static_cast<double>(f)); }
+
 void BigRat::zomValueOfF64(double x) {
-  if (isFinite(x)) mpq_set_d(value, x);
+  if (!isFinite(x)) return;
+  mpq_set_d(value, x);
+  canonical = true;
 }
 
 // The nearest double, as a script host would pass it: exact up to 2^53.
-void BigRat::zomValueOfI64(int64_t n) { mpq_set_d(value, static_cast<double>(n)); }
+void BigRat::zomValueOfI64(int64_t n) { zomValueOfF64(static_cast<double>(n)); }
 
 void BigRat::zomSerialize(ZOM_Object*, uint32_t) {}
 
