@@ -20,8 +20,8 @@ constexpr uintptr_t stack_reserve = 256u << 10;
 constexpr uintptr_t stack_unknown = 1u << 20;
 constexpr size_t max_depth = 100000;
 
-uintptr_t stackBudget(const void* here) {
-  uintptr_t room = platform::stackRoom(here);
+// `room`: the stack below the start of the run.
+uintptr_t stackBudget(uintptr_t room) {
   if (room == 0) return stack_unknown;
   uintptr_t reserve = room / 4 > stack_reserve ? room / 4 : stack_reserve;
   return room > reserve ? room - reserve : 0;
@@ -69,7 +69,7 @@ void Runner::run(const Unit& unit) {
   depth_ = 0;
   char marker = 0;
   stack_base_ = reinterpret_cast<uintptr_t>(&marker);
-  stack_budget_ = stackBudget(&marker);
+  stack_budget_ = 0;  // asked of the system at the first call only
   execBlock(unit.body);
 }
 
@@ -574,6 +574,10 @@ void Runner::callFunction(const Expr& e, Value& t) {
   char marker = 0;
   uintptr_t here = reinterpret_cast<uintptr_t>(&marker);
   uintptr_t used = stack_base_ > here ? stack_base_ - here : here - stack_base_;
+  if (!stack_budget_) {
+    size_t room = platform::stackRoom(&marker);
+    stack_budget_ = stackBudget(room ? room + used : 0);
+  }
   if (used > stack_budget_ || depth_ + 1 >= max_depth)
     fail(e.pos, "calls nested too deeply (a recursion without end?)");
   Value* args[max_arguments];
