@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "interface/string_heap.h"
 #include "tests/support/number_layout.h"
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/positions.h"
@@ -35,6 +36,8 @@ std::string padded(const std::string& text, size_t size, char fill) {
 // its own append) made, of which the text and its zero are the module's.
 void expectFresh(const ZOM_String& s, const std::string& text, size_t asked) {
   if (kHostCopiesTexts) {
+    // This program's own buffer (it is the host), not one of the module.
+    EXPECT_TRUE(zomStringBufferIsHeld(s.buffer, s.sizeFlags & ~ZOM_STRFLAG_OWNED));
     ASSERT_GE(s.size(), text.size() + 1);
     EXPECT_EQ(std::string(s.buffer, text.size() + 1), padded(text, text.size() + 1, 0));
   } else {
