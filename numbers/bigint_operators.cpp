@@ -151,7 +151,8 @@ bool holds(int32_t code, int cmp) {
 
 void BigInt::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
   if (isComparison(code)) {
-    result->initInt(holds(code, mpz_cmp_si(value, n)));
+    // A host may pass no record: then there is nowhere to answer.
+    if (result) result->initInt(holds(code, mpz_cmp_si(value, n)));
     return;
   }
   const Operation* op = operationFor(code);
@@ -163,7 +164,7 @@ void BigInt::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (zomIsA(operand->classID, clid_BigInt)) {
     mpz_srcptr b = static_cast<BigInt*>(operand)->value;
     if (isComparison(code)) {
-      result->initInt(holds(code, mpz_cmp(value, b)));
+      if (result) result->initInt(holds(code, mpz_cmp(value, b)));
       return;
     }
     const Operation* op = operationFor(code);

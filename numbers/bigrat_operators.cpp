@@ -169,7 +169,8 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
       return;
     }
     case Action::Compare:
-      result->initInt(compare(value, scratch, rule, x));
+      // A host may pass no record: then there is nowhere to answer.
+      if (result) result->initInt(compare(value, scratch, rule, x));
       return;
     case Action::Negate:
       mpq_neg(value, value);
