@@ -123,13 +123,15 @@ int32_t BigFloat::getPrecision() { return static_cast<int32_t>(mpf_get_prec(valu
 
 uint32_t BigFloat::setString(const char* text) {
   if (!text || !canRead(string_base) || !exponentTextFits(text, string_base)) return 0;
-  if (mpf_set_str(value, text, string_base) != 0) return 0;
+  // Parsed at the value's precision into a value of its own first: a text
+  // that is refused, by GMP or by the range, leaves the value as it was.
+  mpf_t parsed;
+  mpf_init2(parsed, mpf_get_prec(value));
   // The mantissa's own digits can still carry the value out of range.
-  if (!exponentInRange(value->_mp_exp)) {
-    mpf_set_ui(value, 0);
-    return 0;
-  }
-  return 1;
+  bool taken = mpf_set_str(parsed, text, string_base) == 0 && exponentInRange(parsed->_mp_exp);
+  if (taken) mpf_swap(value, parsed);
+  mpf_clear(parsed);
+  return taken ? 1 : 0;
 }
 
 // --- conversions ---

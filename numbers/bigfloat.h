@@ -47,7 +47,7 @@ class BigFloat : public NumberObject<BigFloat> {
   int32_t getPrecision();
   // Parses `text` in string_base into value: 1 when the whole text is a
   // number, else 0. Null text, a base GMP cannot read and an exponent beyond
-  // the range answer 0; the value then is 0 or as it was.
+  // the range answer 0 and leave the value as it was.
   uint32_t setString(const char* text);
 
   // Conversions.
