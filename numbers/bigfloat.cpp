@@ -50,11 +50,10 @@ bool exponentTextFits(const char* text, int32_t base) {
 // buffer by the precision rather than by "setDigits".
 uint64_t digitCap(mpf_srcptr x) { return static_cast<uint64_t>(mpf_get_prec(x)) + 2 * GMP_NUMB_BITS + 3; }
 
-// The values the text form writes. The operators keep exponents within
-// max_exponent but for a cancellation, which can lose up to the largest
-// precision; beyond this limit GMP's own exponent arithmetic is no longer
-// safe on a 32-bit build, and the exponent would not fit the int that the
-// string appends.
+// The values the text form writes. Every value lies within max_exponent;
+// this wider limit is a guard of its own: beyond it GMP's exponent
+// arithmetic is no longer safe on a 32-bit build, and the exponent would not
+// fit the int that the string appends.
 constexpr int64_t max_text_exponent = 3 * BigFloat::max_exponent;
 
 // Entries of the method table.
