@@ -99,6 +99,10 @@ Span sumSpan(mpf_srcptr v, mpf_srcptr o, bool negated) {
 Span productSpan(int64_t ev, int64_t eo) { return {ev + eo - 1, ev + eo, false}; }
 Span quotientSpan(int64_t ev, int64_t eo) { return {ev - eo, ev - eo + 1, false}; }
 
+// Dividing at a precision beyond max_division_bits would hold the host for
+// long; the single-word division takes no time at any precision.
+bool canDivide(mpf_srcptr value) { return mpf_get_prec(value) <= max_division_bits; }
+
 enum class Fit { inside, outside, edge };
 
 Fit fitOf(Span s) {
@@ -260,8 +264,9 @@ void BigFloat::applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result)
       return;
     }
     case Op::div: {
-      // A zero divisor would trap: the value stays as it was.
-      if (isZero(operand)) return;
+      // A zero divisor would trap, a precision beyond the bound would take
+      // long: the value stays as it was.
+      if (isZero(operand) || !canDivide(value)) return;
       Span span = isZero(value) ? zero_result : quotientSpan(exponentOf(value), exponentOf(operand));
       carryOut(value, span, [&](mpf_ptr target) { mpf_div(target, value, operand); });
       return;
@@ -320,6 +325,7 @@ void BigFloat::applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result) {
     int64_t num = static_cast<int64_t>(mpz_size(mpq_numref(q)));
     int64_t den = static_cast<int64_t>(mpz_size(mpq_denref(q)));
     Span span = num == 0 ? zero_result : quotientSpan(num, den);
+    if (num != 0 && !canDivide(value)) return;
     carryOut(value, span, [&](mpf_ptr target) { mpf_set_q(target, &view); });
     return;
   }

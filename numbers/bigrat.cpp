@@ -37,6 +37,13 @@ bool truncate64(double x, int64_t* out) {
   return true;
 }
 
+// Whether GMP's gcd of the two parts is within the time bound: the parts
+// together hold at most max_gcd_bits, or the denominator is 1, whose gcd
+// takes no time.
+bool canCanonicalize(mpq_srcptr q) {
+  return mpz_cmp_ui(mpq_denref(q), 1) == 0 || limbBits(mpq_numref(q)) + limbBits(mpq_denref(q)) <= max_gcd_bits;
+}
+
 // A new BigInt from the host holding `part`, owned by the record; a null
 // object when the host has none to give.
 void newBigIntResult(mpz_srcptr part, ZOM_Value* result) {
@@ -125,7 +132,9 @@ void BigRat::getNumerator(ZOM_Value* result) { newBigIntResult(mpq_numref(value)
 
 void BigRat::getDenumerator(ZOM_Value* result) { newBigIntResult(mpq_denref(value), result); }
 
-void BigRat::canonicalize() { mpq_canonicalize(value); }
+void BigRat::canonicalize() {
+  if (canCanonicalize(value)) mpq_canonicalize(value);
+}
 
 uint32_t BigRat::zomScanI(int32_t* target) {
   if (!target) return 0;
@@ -156,7 +165,9 @@ uint32_t BigRat::zomScanF64(double* target) {
 }
 
 uint32_t BigRat::zomToString(ZOM_String* text) {
-  if (!text || !textRadix()) return 0;
+  // The text is written in lowest terms: parts beyond the gcd's bound have
+  // no text form, and the string keeps what it had.
+  if (!text || !textRadix() || !canCanonicalize(value)) return 0;
   mpq_canonicalize(value);
   // Digits of both parts, a minus sign, the slash and the terminating zero.
   uint64_t size = uint64_t{mpz_sizeinbase(mpq_numref(value), string_base)} +

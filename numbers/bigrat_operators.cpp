@@ -141,14 +141,14 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
     mpq_div_2exp(value, value, count);
 }
 
-// Whether the parts of an arithmetic result stay within max_result_bits
-// (counted by whole limbs): sums and products cross-multiply numerators and
-// denominators, so together they can need as many bits as the four parts
-// hold. Repeated squaring would otherwise run GMP out of memory, which ends
-// the process.
+// Whether the parts of an arithmetic result may be had (counted by whole
+// limbs): sums and products run GMP's gcd on the parts and cross-multiply
+// them, so together the four parts may hold at most max_gcd_bits. Beyond it
+// the gcd would hold the host for long, and repeated squaring would run GMP
+// out of memory, which ends the process.
 bool resultFits(mpq_srcptr a, mpq_srcptr b) {
   return limbBits(mpq_numref(a)) + limbBits(mpq_denref(a)) + limbBits(mpq_numref(b)) + limbBits(mpq_denref(b)) <=
-         max_result_bits;
+         max_gcd_bits;
 }
 
 }  // namespace

@@ -139,7 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 6: s.empty(); break;
         case 7: s.copy(other); break;
         case 8: s.copy(arena.text(in, in.amount() % 64)); break;
-        case 9: s.append(other); break;
+        case 9:
+          // Appending a string to itself doubles it: past 64 KiB the steps
+          // would only grow it towards the size field's bound, slowly.
+          if (other && uint64_t{s.length} + other->length > 65536) break;
+          s.append(other);
+          break;
         case 10: {
           uint32_t start = in.amount();
           s.substring(other, start, in.amount());
