@@ -111,8 +111,15 @@ int32_t BigRat::integerFrom(ZOM_Object* argument) {
   return 1;
 }
 
-uint32_t BigRat::setNumerator(ZOM_Object* argument) {
+int32_t BigRat::partFrom(ZOM_Object* argument) {
   int32_t got = integerFrom(argument);
+  // A part beyond max_part_bits is refused, as for a refused argument.
+  if (got > 0 && limbBits(mpq_numref(scratch)) > max_part_bits) return 0;
+  return got;
+}
+
+uint32_t BigRat::setNumerator(ZOM_Object* argument) {
+  int32_t got = partFrom(argument);
   // A String counts as success even when its text does not parse.
   if (got <= 0) return got < 0 ? 1 : 0;
   mpz_swap(mpq_numref(value), mpq_numref(scratch));
@@ -120,7 +127,7 @@ uint32_t BigRat::setNumerator(ZOM_Object* argument) {
 }
 
 uint32_t BigRat::setDenumerator(ZOM_Object* argument) {
-  int32_t got = integerFrom(argument);
+  int32_t got = partFrom(argument);
   if (got <= 0) return got < 0 ? 1 : 0;
   mpz_ptr den = mpq_numref(scratch);
   if (!fixDenominator(mpq_numref(value), den)) return 0;

@@ -126,7 +126,7 @@ int32_t compare(mpq_srcptr value, mpq_ptr scratch, const Rule& rule, const RatOp
 
 // Multiplies (left) or divides by 2^count. The factor first cancels the
 // twos of the other part; a result part that would need more than
-// max_result_bits bits is refused and the value stays as it was.
+// max_part_bits bits is refused and the value stays as it was.
 void shift(mpq_ptr value, bool left, uint32_t count) {
   mpz_srcptr num = mpq_numref(value);
   // 0 stays 0; GMP would still size the result by the count.
@@ -134,7 +134,7 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
   mpz_srcptr den = mpq_denref(value);
   mpz_srcptr grows = left ? num : den;
   mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
-  if (count > twos && uint64_t{mpz_sizeinbase(grows, 2)} + (count - twos) > max_result_bits) return;
+  if (count > twos && uint64_t{mpz_sizeinbase(grows, 2)} + (count - twos) > max_part_bits) return;
   if (left)
     mpq_mul_2exp(value, value, count);
   else
@@ -157,6 +157,8 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
   const Rule& rule = ruleFor(code);
   switch (rule.action) {
     case Action::Assign:
+      // A BigInt may be larger than a part may be.
+      if (x.kind == RatOperand::Integer && limbBits(x.b) > max_part_bits) return;
       load(value, x);
       return;
     case Action::Arithmetic: {

@@ -23,6 +23,12 @@ constexpr uint64_t max_result_bits = uint64_t{1} << 29;
 // 2^25 bits, 100 s at 2^28), 2^25 bits is ten million decimal digits.
 constexpr uint64_t max_gcd_bits = uint64_t{1} << 25;
 
+// The most bits a BigRat's numerator or its denominator may hold: an
+// ordering comparison cross-multiplies the parts, about 7 s at 2^28 bits
+// (16 s at 2^29). The doors that take a part (the setters, assigning a
+// BigInt, the shifts) refuse a larger one.
+constexpr uint64_t max_part_bits = uint64_t{1} << 28;
+
 // The largest precision at which a BigFloat divides (by a BigFloat, a
 // converted operand, or when it takes a fraction's quotient): about 7 s and
 // half a gigabyte at 2^28 bits; multiplication takes as long at 2^29.

@@ -14,6 +14,7 @@ namespace {
 
 constexpr mp_bitcnt_t gcd_bound = mp_bitcnt_t{1} << 25;
 constexpr unsigned long division_bound = 1UL << 28;
+constexpr mp_bitcnt_t part_bound = mp_bitcnt_t{1} << 28;
 
 using TimeBoundTest = RationalTest;
 
@@ -23,6 +24,11 @@ void setNotInLowestTerms(ZOM_Object* r, mp_bitcnt_t bit) {
   mpz_set_ui(mpq_numref(q), 3);
   mpz_mul_2exp(mpq_numref(q), mpq_numref(q), bit);
   mpz_set_ui(mpq_denref(q), 6);
+}
+
+// Whether a fraction holds num/den as stored (without writing a large one out).
+bool isFraction(ZOM_Object* r, unsigned long num, unsigned long den) {
+  return mpz_cmp_ui(mpq_numref(bigRatValue(r)), num) == 0 && mpz_cmp_ui(mpq_denref(bigRatValue(r)), den) == 0;
 }
 
 }  // namespace
@@ -118,5 +124,37 @@ TEST_F(TimeBoundTest, BigFloatDividesOnlyUpToTheDivisionBound) {
     mpf_set_ui(bigFloatValue(f), 1);
     callAt<void>(f, pos_zomOperatorI, int32_t{ZOM_OP_DIV}, int32_t{4}, static_cast<ZOM_Value*>(nullptr));
     EXPECT_EQ(mpf_cmp_d(bigFloatValue(f), 0.25), 0);
+  }
+}
+
+// A part of a fraction holds at most 2^28 bits (its comparisons multiply
+// the parts): the setters, assigning a BigInt and the shifts refuse more.
+TEST_F(TimeBoundTest, FractionPartsStayWithinThePartBound) {
+  struct {
+    const char* what;
+    mp_bitcnt_t bits;
+    bool within;
+  } cases[] = {
+      {"a part of 2^28 bits", part_bound, true},
+      {"a limb more", part_bound + GMP_NUMB_BITS, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZOM_Object* big = own(make("BigInt"));
+    mpz_setbit(bigIntValue(big), c.bits - 1);
+    for (const char* setter : {"setNumerator", "setDenumerator"}) {
+      SCOPED_TRACE(setter);
+      ZOM_Object* r = rat("2/3");
+      EXPECT_EQ(callObjectArg(r, setter, big), c.within ? 1 : 0);
+      EXPECT_EQ(isFraction(r, 2, 3), !c.within);
+    }
+    ZOM_Object* r = rat("2/3");
+    callAt<void>(r, pos_zomOperator, int32_t{ZOM_OP_ASSIGN}, big, static_cast<ZOM_Value*>(nullptr));
+    EXPECT_EQ(isFraction(r, 2, 3), !c.within) << "assigned";
+    // 1/3 shifted left to a numerator of that many bits.
+    ZOM_Object* s = rat("1/3");
+    callAt<void>(s, pos_zomOperatorI, int32_t{ZOM_OP_SHL}, static_cast<int32_t>(c.bits - 1),
+                 static_cast<ZOM_Value*>(nullptr));
+    EXPECT_EQ(isFraction(s, 1, 3), !c.within) << "shifted";
   }
 }
