@@ -6,7 +6,7 @@ BUILD_SAN ?= build-san
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench clean
+.PHONY: all build run test test32 test-san bench bench-time clean
 
 all: build
 
@@ -32,6 +32,9 @@ test-san:
 
 bench: build
 	./$(BUILD)/ravlo-bench
+
+bench-time: build
+	./$(BUILD)/ravlo-time-bounds-bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN)
