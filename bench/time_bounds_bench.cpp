@@ -274,12 +274,37 @@ void BigFloatTextAtThePrecisionBound(benchmark::State& state) {
   destroy(a);
 }
 
+// The longest text at the largest precision, with no digits after the
+// point: a multiplication by a power of ten.
 void BigFloatReadingTheLongestString(benchmark::State& state) {
   Loaded& l = loaded();
   ZOM_Object* a = l.fullFloat(precision_bits);
+  std::string text = digitsText(string_bytes - 16, "e123456");
+  text.erase(1, 1);
+  HostString s;
+  s.copy(text.c_str());
+  mpf_t before;
+  mpf_init(before);
+  mpf_set(before, bigFloatValue(a));
+  for (auto _ : state) withObject(a, ZOM_OP_ASSIGN, &s);
+  if (mpf_cmp(before, bigFloatValue(a)) == 0) state.SkipWithError("refused");
+  mpf_clear(before);
+  destroy(a);
+}
+
+// A text that divides, at the division bound: the digits after the point
+// and the negative exponent make one division by a power of ten.
+void BigFloatReadingADividingStringAtTheDivisionBound(benchmark::State& state) {
+  Loaded& l = loaded();
+  ZOM_Object* a = l.fullFloat(division_bits);
   HostString s;
   s.copy(digitsText(string_bytes - 16, "e-123456").c_str());
+  mpf_t before;
+  mpf_init(before);
+  mpf_set(before, bigFloatValue(a));
   for (auto _ : state) withObject(a, ZOM_OP_ASSIGN, &s);
+  if (mpf_cmp(before, bigFloatValue(a)) == 0) state.SkipWithError("refused");
+  mpf_clear(before);
   destroy(a);
 }
 
@@ -298,6 +323,7 @@ TIME_BOUND(BigFloatFractionAtTheDivisionBound);
 TIME_BOUND(BigFloatProductAtThePrecisionBound);
 TIME_BOUND(BigFloatTextAtThePrecisionBound);
 TIME_BOUND(BigFloatReadingTheLongestString);
+TIME_BOUND(BigFloatReadingADividingStringAtTheDivisionBound);
 
 }  // namespace
 

@@ -158,3 +158,26 @@ TEST_F(TimeBoundTest, FractionPartsStayWithinThePartBound) {
     EXPECT_EQ(isFraction(s, 1, 3), !c.within) << "shifted";
   }
 }
+
+// Reading a text with digits after the point (or a negative exponent) is a
+// division at the value's precision: beyond the division bound it is refused.
+TEST_F(TimeBoundTest, BigFloatReadsTextsThatDivideOnlyUpToTheDivisionBound) {
+  struct {
+    const char* text;
+    bool divides;
+  } cases[] = {
+      {"2.5", true}, {"25e-1", true}, {"-0.125e2", true}, {"25", false}, {"2.5e3", false}, {"-1.25@2", false},
+  };
+  for (unsigned long precision : {division_bound, division_bound + 1}) {
+    ZOM_Object* f = own(make("BigFloat"));
+    callIntArg(f, "setPrecision", static_cast<int32_t>(precision));
+    for (auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.text << " at " << precision << " bits");
+      bool read = precision <= division_bound || !c.divides;
+      mpf_set_ui(bigFloatValue(f), 7);
+      HostString* s = text(c.text);
+      EXPECT_EQ(callObjectArg(f, "setString", s), read ? 1 : 0);
+      EXPECT_EQ(mpf_cmp_ui(bigFloatValue(f), 7) == 0, !read);
+    }
+  }
+}
