@@ -3,10 +3,11 @@
 BUILD ?= build
 BUILD32 ?= build32
 BUILD_SAN ?= build-san
+BUILD_WIN32 ?= build-win32
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench bench-time clean
+.PHONY: all build run test test32 test-san bench bench-time clean gmp-win32 dll test-win32 dist
 
 all: build
 
@@ -30,6 +31,25 @@ test-san:
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS)
 
+# 32-bit Windows: GMP for MinGW (cached outside the tree), the DLL, and the
+# tests as Windows programs under wine.
+gmp-win32:
+	JOBS=$(JOBS) scripts/build-gmp-mingw32.sh
+
+dll: gmp-win32
+	cmake -S . -B $(BUILD_WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake -DRAVLO_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_WIN32) -j $(JOBS)
+
+test-win32: dll
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine scripts/wine-run.sh --init
+	ctest --test-dir $(BUILD_WIN32) --output-on-failure -j $(JOBS)
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine wineserver --wait
+
+# The release archives in dist/: the DLL with its licence texts, and the
+# Linux plug-in.
+dist: build dll
+	scripts/make-dist.sh $(BUILD) $(BUILD_WIN32)
+
 bench: build
 	./$(BUILD)/ravlo-bench
 
@@ -37,4 +57,4 @@ bench-time: build
 	./$(BUILD)/ravlo-time-bounds-bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN)
+	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN) $(BUILD_WIN32) dist

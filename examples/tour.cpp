@@ -29,9 +29,11 @@ enum : int {
   kDeserialize = 114,
 };
 
+// A position is called as a member: the object first, in the convention of
+// members on this target (ZOM_MEMBER_CALL, thiscall on 32-bit Windows).
 template <class R, class... A>
 R callAt(void* object, int pos, A... args) {
-  using Fn = R (*)(void*, A...);
+  using Fn = R(ZOM_MEMBER_CALL*)(void*, A...);
   return reinterpret_cast<Fn>((*reinterpret_cast<void***>(object))[pos])(object, args...);
 }
 

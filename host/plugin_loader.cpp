@@ -1,22 +1,18 @@
 #include "host/plugin_loader.h"
 
-#include <dlfcn.h>
+#include "host/library.h"
 
 PluginLoader::~PluginLoader() { close(); }
 
 bool PluginLoader::open(const std::string& path) {
   close();
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle_) {
-    const char* why = dlerror();
-    error_ = why ? why : "cannot open " + path;
-    return false;
-  }
-  init_ = reinterpret_cast<InitFunction>(dlsym(handle_, "ZOM_Init"));
-  exit_ = reinterpret_cast<ExitFunction>(dlsym(handle_, "ZOM_Exit"));
+  handle_ = library::open(path, error_);
+  if (!handle_) return false;
+  init_ = reinterpret_cast<InitFunction>(library::symbol(handle_, "ZOM_Init"));
+  exit_ = reinterpret_cast<ExitFunction>(library::symbol(handle_, "ZOM_Exit"));
   if (!init_ || !exit_) {
     error_ = path + " does not export ZOM_Init and ZOM_Exit";
-    dlclose(handle_);
+    library::close(handle_);
     handle_ = nullptr;
     return false;
   }
@@ -37,13 +33,13 @@ void PluginLoader::exit() {
 
 void PluginLoader::close() {
   exit();
-  if (handle_) dlclose(handle_);
+  if (handle_) library::close(handle_);
   handle_ = nullptr;
   init_ = nullptr;
   exit_ = nullptr;
 }
 
-void* PluginLoader::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+void* PluginLoader::symbol(const char* name) const { return handle_ ? library::symbol(handle_, name) : nullptr; }
 
 const char* defaultPluginPath() {
 #ifdef RAVLO_PLUGIN_PATH

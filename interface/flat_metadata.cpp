@@ -169,7 +169,7 @@ ZOM_EXTERN_C void zom_object_zomConstantGetValues(ZOM_Object* o, ZOM_Value* resu
     uint32_t n = allocateAll(v, o->zomConstantGetNum());
     if (n) {
       uint32_t* types = o->zomConstantGetTypes();
-      ZOM_Cell* cells = o->zomConstantGetValues().cells;
+      ZOM_Cell* cells = zomConstantValuesOf(o).cells;
       for (uint32_t i = 0; i < n; ++i) {
         uint32_t type = types ? types[i] : ZOM_TYPE_VOID;
         ZOM_Value& element = v->elements[i];

@@ -39,11 +39,8 @@ ZOM_OBJECT_OPERATIONS(ZOM_DEFINE_X, ZOM_DEFINE_C, ZOM_DEFINE_R)
 #undef ZOM_DEFINE_C
 #undef ZOM_DEFINE_R
 
-_zommemptr ZOM_Object::zomConstantGetValues() {
-  _zommemptr none;
-  none.cells = nullptr;
-  return none;
-}
+ZOM_CONSTANT_VALUES_RESULT ZOM_Object::zomConstantGetValues ZOM_CONSTANT_VALUES_PARAMS
+ZOM_CONSTANT_VALUES_BODY(nullptr)
 
 uint32_t ZOM_Object::zomEquals(ZOM_Object* other) { return other == this ? 1 : 0; }
 

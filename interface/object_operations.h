@@ -1,6 +1,10 @@
 // The table of operations of every ZOM_Object, in the order the host calls them.
 #pragma once
 
+// Position 20 is declared through constant_values_call.h, its one
+// platform difference.
+#include "interface/constant_values_call.h"
+
 // ORDER ZOM_OBJECT_OPERATIONS: the k-th line below is table position k (position 0 is the
 // deleting destructor). Append-only; never reorder, reuse or drop an entry.
 //
@@ -27,7 +31,7 @@
   X(17, uint32_t, zomConstantGetNum, (), { return 0; }) \
   X(18, const char**, zomConstantGetNames, (), { return nullptr; }) \
   X(19, uint32_t*, zomConstantGetTypes, (), { return nullptr; }) \
-  C(20, _zommemptr, zomConstantGetValues, ()) \
+  C(20, ZOM_CONSTANT_VALUES_RESULT, zomConstantGetValues, ZOM_CONSTANT_VALUES_PARAMS) \
   X(21, void, zomFinalizeObject, (void*), {}) \
   X(22, void, zomGetConstantStringList, (ZOM_String*), {}) \
   R(23, vtable_entry_0_21_reserved) \

@@ -1,13 +1,16 @@
-// ZOM_String. Every buffer this class allocates is marked ZOM_STRFLAG_OWNED,
-// so that it is released again by free, alloc, visit, append and the
-// destructor; borrowed texts (visit) and host buffers without the flag are
-// never released.
+// ZOM_String. Which buffers it releases, and how a buffer it allocates is
+// marked, is the target's (string_heap.h): on Linux every buffer this class
+// allocates is marked ZOM_STRFLAG_OWNED, so that it is released again by
+// free, alloc, visit, append and the destructor. Borrowed texts (visit) and
+// host buffers without the flag are never released.
 #include "interface/zom_string.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "interface/string_heap.h"
 
 namespace {
 
@@ -27,16 +30,16 @@ uint32_t heldBytes(const ZOM_String* s) {
 // A buffer of `size` bytes, or null when the size field cannot record it.
 char* newBuffer(uint64_t size) {
   if (size == 0 || size > ZOM_STRING_SIZE_MASK) return nullptr;
-  return static_cast<char*>(std::malloc(static_cast<size_t>(size)));
+  return zomStringBufferNew(static_cast<size_t>(size), false);
 }
 
 // Puts a buffer this class allocated in place of the old one, which is
 // released if owned. Callers read everything they need from the old buffer
 // first, so a string that is its own source never reads a released buffer.
 void install(ZOM_String* s, char* fresh, uint32_t size, uint32_t kept_flags) {
-  if (s->buffer && (s->sizeFlags & ZOM_STRFLAG_OWNED)) std::free(s->buffer);
+  zomStringBufferRelease(s->buffer, s->sizeFlags);
   s->buffer = fresh;
-  s->sizeFlags = (kept_flags & ~ZOM_STRING_SIZE_MASK) | size | ZOM_STRFLAG_OWNED;
+  s->sizeFlags = (kept_flags & ~(ZOM_STRING_SIZE_MASK | ZOM_STRFLAG_OWNED)) | size | zomStringNewBufferFlags();
 }
 
 }  // namespace
@@ -69,7 +72,7 @@ void ZOM_String::zomDestroy(uint32_t flags) ZOM_DESTROY_BODY(ZOM_String)
 
 void ZOM_String::free() {
   if (!buffer) return;
-  if (sizeFlags & ZOM_STRFLAG_OWNED) std::free(buffer);
+  zomStringBufferRelease(buffer, sizeFlags);
   buffer = nullptr;
   length = 0;
   sizeFlags = 0;
@@ -98,17 +101,17 @@ uint32_t ZOM_String::alloc(uint32_t size) {
   // The length says how much the caller may write: keep the buffer only
   // when it really holds that much, and only a buffer the string owns. A
   // borrowed text (visit) may be a constant that the caller must not write.
-  if (size == length && (!buffer || (size <= this->size() && (sizeFlags & ZOM_STRFLAG_OWNED))))
+  if (size == length && (!buffer || (size <= this->size() && zomStringBufferIsHeld(buffer, sizeFlags))))
     return buffer ? 1 : 0;
-  if (buffer && (sizeFlags & ZOM_STRFLAG_OWNED)) std::free(buffer);
+  zomStringBufferRelease(buffer, sizeFlags);
   buffer = nullptr;
   sizeFlags = 0;
   length = 0;
   // A size the 24-bit field cannot record fails like an exhausted heap.
   if (size == 0 || size > ZOM_STRING_SIZE_MASK) return 0;
-  buffer = static_cast<char*>(std::calloc(size, 1));
+  buffer = zomStringBufferNew(size, true);
   if (!buffer) return 0;
-  sizeFlags = size | ZOM_STRFLAG_OWNED;
+  sizeFlags = size | zomStringNewBufferFlags();
   length = size;
   return 1;
 }

@@ -45,11 +45,8 @@ class NumberObject : public ZOM_Object {
   uint32_t zomConstantGetNum() override { return 0; }
   const char** zomConstantGetNames() override { return no_constant_names; }
   uint32_t* zomConstantGetTypes() override { return no_constant_types; }
-  _zommemptr zomConstantGetValues() override {
-    _zommemptr values;
-    values.cells = no_constant_values;
-    return values;
-  }
+  ZOM_CONSTANT_VALUES_RESULT zomConstantGetValues ZOM_CONSTANT_VALUES_PARAMS override
+  ZOM_CONSTANT_VALUES_BODY(no_constant_values)
 
   uint32_t zomOperatorPriority() override { return Derived::priority; }
 

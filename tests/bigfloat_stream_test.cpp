@@ -2,8 +2,6 @@
 // of values on every build, round trips, the class-name header, width
 // warnings, and records that must be refused.
 #include <gmp.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +11,11 @@
 
 #include "host/file_stream.h"
 #include "host/memory_stream.h"
+#include "tests/support/child_process.h"
 #include "tests/support/number_layout.h"
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/stream_bytes.h"
+#include "tests/support/temp_file.h"
 
 namespace {
 
@@ -580,26 +580,24 @@ TEST_F(BigFloatStreamTest, AnExponentTheRecordCannotHoldIsWrittenAsARefusedRecor
 // Through a file, from one process to another.
 
 TEST_F(BigFloatStreamTest, AFileWrittenByOneProcessIsReadByAnother) {
-  std::string path = testing::TempDir() + "ravlo-bigfloat-XXXXXX";
-  int fd = mkstemp(&path[0]);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  std::string path = newTempFile("ravlo-bigfloat");
+  ASSERT_FALSE(path.empty());
   const Golden& g = goldenNamed("1000 bits");
 
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ZOM_Object* f = make("BigFloat");
-    g.set(bigFloatValue(f));
-    FileStream out;
-    int ok = out.zomStreamOpenLocal(path.c_str(), FileStream::open_write);
-    write(f, &out, 1);
-    out.zomStreamClose();
-    _exit(ok && out.zomStreamGetErrorCode() == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The child writes a value made as here (made again when the child is this
+  // test run anew) into the file it is given.
+  ZOM_Object* written = newFloat();
+  g.set(bigFloatValue(written));
+  int status = runInChildProcess(
+      [](const std::string& to, void* value) {
+        FileStream out;
+        int ok = out.zomStreamOpenLocal(to.c_str(), FileStream::open_write);
+        write(static_cast<ZOM_Object*>(value), &out, 1);
+        out.zomStreamClose();
+        return ok && out.zomStreamGetErrorCode() == 0 ? 0 : 1;
+      },
+      written, path);
+  ASSERT_EQ(status, 0);
 
   FileStream in;
   ASSERT_EQ(in.zomStreamOpenLocal(path.c_str(), FileStream::open_read), 1u);

@@ -1,6 +1,6 @@
 // The class-name header as a host meets it: zomSerializeClassName by table
-// position, and the exported zomCanDeserializeClass called as a plain
-// function whose first argument is the object.
+// position, and the exported zomCanDeserializeClass called as a host calls
+// a member: the object first, in the convention of members.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -54,7 +54,7 @@ std::string hexOfText(const char* text, size_t count) { return hexOf(reinterpret
 class ClassHeaderTest : public PluginTest {
  protected:
   uint32_t canDeserialize(ZOM_Object* object, ZOM_Object* stream) {
-    using Fn = uint32_t (*)(ZOM_Object*, ZOM_Object*);
+    using Fn = MemberFunction<uint32_t, ZOM_Object*, ZOM_Object*>;
     Fn fn = reinterpret_cast<Fn>(plugin.symbol("_ZN10ZOM_Object22zomCanDeserializeClassEPS_"));
     EXPECT_NE(fn, nullptr);
     return fn ? fn(object, stream) : 0;
@@ -79,7 +79,7 @@ TEST_F(ClassHeaderTest, SerializeClassNameWritesTheNameWithItsZero) {
   // The module's plain ZOM_Object, made by its exported constructor in
   // storage of ours, writes the base class name.
   alignas(ZOM_Object) unsigned char storage[sizeof(ZOM_Object)];
-  auto construct = reinterpret_cast<void (*)(void*)>(plugin.symbol("_ZN10ZOM_ObjectC1Ev"));
+  auto construct = reinterpret_cast<void(ZOM_MEMBER_CALL*)(void*)>(plugin.symbol("_ZN10ZOM_ObjectC1Ev"));
   ASSERT_NE(construct, nullptr);
   uint32_t objects = moduleObjectCount();
   construct(storage);

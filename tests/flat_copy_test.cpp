@@ -5,6 +5,7 @@
 
 #include "host/host_buffer.h"
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/member_call.h"
 #include "tests/support/plugin_symbols.h"
 
 namespace {
@@ -33,15 +34,15 @@ class ScriptedStream : public ZOM_Object {
   int32_t error;
 };
 
-using CopyFn = uint32_t (*)(ZOM_Object*, ZOM_Object*, uint32_t);
+using CopyFn = AnyFunction<uint32_t, ZOM_Object*, ZOM_Object*, uint32_t>;
 
 class FlatCopyTest : public PluginTest {
  protected:
   std::vector<std::pair<std::string, CopyFn>> forms(const std::string& name) {
-    CopyFn flat = reinterpret_cast<CopyFn>(plugin.symbol(("zom_object_" + name).c_str()));
-    CopyFn wrapper = reinterpret_cast<CopyFn>(objectMemberAddress(plugin, "_" + name));
-    EXPECT_NE(flat, nullptr);
-    EXPECT_NE(wrapper, nullptr);
+    CopyFn flat = CopyFn::plain(plugin.symbol(("zom_object_" + name).c_str()));
+    CopyFn wrapper = CopyFn::member(objectMemberAddress(plugin, "_" + name));
+    EXPECT_TRUE(flat);
+    EXPECT_TRUE(wrapper);
     return {{"zom_object_" + name, flat}, {"_" + name, wrapper}};
   }
 

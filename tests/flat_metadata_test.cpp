@@ -10,12 +10,13 @@
 #include "host/host_arrays.h"
 #include "interface/flat_entry.h"
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/member_call.h"
 #include "tests/support/plugin_symbols.h"
 #include "tests/support/probe_object.h"
 
 namespace {
 
-using RecordFn = void (*)(ZOM_Object*, ZOM_Value*);
+using RecordFn = AnyFunction<void, ZOM_Object*, ZOM_Value*>;
 
 const char* const number_classes[] = {"BigInt", "BigRat", "BigFloat"};
 
@@ -51,10 +52,10 @@ class FlatMetadataTest : public PluginTest {
 
   // Both forms of a function that takes only a record.
   std::vector<std::pair<const char*, RecordFn>> forms(const std::string& name) {
-    RecordFn flat = reinterpret_cast<RecordFn>(plugin.symbol(("zom_object_" + name).c_str()));
-    RecordFn wrapper = reinterpret_cast<RecordFn>(objectMemberAddress(plugin, "_" + name));
-    EXPECT_NE(flat, nullptr) << name;
-    EXPECT_NE(wrapper, nullptr) << name;
+    RecordFn flat = RecordFn::plain(plugin.symbol(("zom_object_" + name).c_str()));
+    RecordFn wrapper = RecordFn::member(objectMemberAddress(plugin, "_" + name));
+    EXPECT_TRUE(flat) << name;
+    EXPECT_TRUE(wrapper) << name;
     return {{"flat", flat}, {"wrapper", wrapper}};
   }
 
@@ -236,12 +237,16 @@ TEST_F(FlatMetadataTest, TraceOfNullAndEmptyNames) {
   ASSERT_NE(o, nullptr);
   const char* empty = callAt<const char***>(o, 13)[0][1];
   ASSERT_STREQ(empty, "");
+  // Pointers as the C library prints them: "(nil)" for null with glibc,
+  // "00000000" on Windows.
+  char first[128];
+  std::snprintf(first, sizeof first, "ia->elements[0]=%p ((null)) *s=?\n", static_cast<void*>(nullptr));
   char second[128];
   std::snprintf(second, sizeof second, "ia->elements[1]=%p () *s=\n", static_cast<void*>(const_cast<char*>(empty)));
   host->output.clear();
   ZOM_Value r = poisonedRecord();
   forms("zomMethodGetParameterObjectTypes")[0].second(o, &r);
-  EXPECT_EQ(host->output.substr(0, host->output.find('\n') + 1), "ia->elements[0]=(nil) ((null)) *s=?\n");
+  EXPECT_EQ(host->output.substr(0, host->output.find('\n') + 1), first);
   EXPECT_NE(host->output.find(second), std::string::npos) << host->output;
   r.unset();
   callAt<void>(o, 0, 1u);

@@ -7,7 +7,9 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "host/host_buffer.h"
 #include "interface/flat_entry.h"
@@ -95,8 +97,9 @@ Tagged sampleArg(size_t i) {
 template <class F>
 struct Invoke;
 
-template <class R, class... A>
-struct Invoke<R(ZOM_Object*, A...)> {
+// Calls through a function pointer of type Fn.
+template <class Fn, class R, class... A>
+struct InvokeAs {
   static Tagged call(void* fn, ZOM_Object* self, const std::vector<Tagged>& args) {
     return callWith(fn, self, args, std::index_sequence_for<A...>{});
   }
@@ -105,7 +108,7 @@ struct Invoke<R(ZOM_Object*, A...)> {
  private:
   template <size_t... N>
   static Tagged callWith(void* fn, ZOM_Object* self, const std::vector<Tagged>& args, std::index_sequence<N...>) {
-    auto f = reinterpret_cast<R (*)(ZOM_Object*, A...)>(fn);
+    auto f = reinterpret_cast<Fn>(fn);
     if (args.size() != sizeof...(A)) {
       ADD_FAILURE() << "the row gives " << args.size() << " arguments for " << sizeof...(A);
       return Tagged{};
@@ -123,10 +126,12 @@ struct Invoke<R(ZOM_Object*, A...)> {
   }
 };
 
-// A wrapper is called as a host calls a member: a plain function whose
-// first argument is the object.
+// A flat function is a plain function; a wrapper is called as a host calls a
+// member: the object first, in the convention of members.
 template <class R, class... A>
-struct Invoke<R (ZOM_Object::*)(A...)> : Invoke<R(ZOM_Object*, A...)> {};
+struct Invoke<R(ZOM_Object*, A...)> : InvokeAs<PlainFunction<R, ZOM_Object*, A...>, R, A...> {};
+template <class R, class... A>
+struct Invoke<R (ZOM_Object::*)(A...)> : InvokeAs<MemberFunction<R, ZOM_Object*, A...>, R, A...> {};
 
 // One entry per function of the list.
 struct Entry {
@@ -290,6 +295,13 @@ void expectNameList(const ZOM_Value& r, std::vector<const char*> names) {
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(a->elements[i].buffer, names[i]) << i;
 }
 
+// What position 20 is called with: its result pointer, where the
+// declaration takes one (interface/constant_values_call.h).
+std::vector<Tagged> constantValuesArguments() {
+  if (std::is_pointer_v<ZOM_CONSTANT_VALUES_RESULT>) return {AnyValue()};
+  return {};
+}
+
 uint32_t low32(void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 std::map<std::string, Row> FlatTableTest::specialRows() {
@@ -407,7 +419,7 @@ std::map<std::string, Row> FlatTableTest::specialRows() {
          expectNameList(v->elements[1], {});
          r.unset();
        }},
-      {"zomConstantGetValues", 7, {R}, {call(17), call(19), call(20)}, {}, false, {}, {},
+      {"zomConstantGetValues", 7, {R}, {call(17), call(19), call(20, constantValuesArguments())}, {}, false, {}, {},
        [](ZOM_Value& r) {
          ASSERT_EQ(r.type, ZOM_TYPE_OBJECT);
          ASSERT_EQ(r.deleteFlag, 1u);
@@ -548,7 +560,7 @@ TEST_F(FlatTableTest, ExactlyTheFlatNamesAreExported) {
 
 TEST_F(FlatTableTest, InstanceOfNullReadsNothing) {
   auto flat = reinterpret_cast<uint32_t (*)(ZOM_Object*, ZOM_Object*)>(flatAddress("zomInstanceOf"));
-  auto wrapper = reinterpret_cast<int32_t (*)(ZOM_Object*, ZOM_Object*)>(wrapperAddress("zomInstanceOf"));
+  auto wrapper = reinterpret_cast<MemberFunction<int32_t, ZOM_Object*, ZOM_Object*>>(wrapperAddress("zomInstanceOf"));
   ASSERT_NE(flat, nullptr);
   ASSERT_NE(wrapper, nullptr);
   EXPECT_EQ(flat(self(), nullptr), 0u);

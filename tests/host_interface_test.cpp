@@ -44,7 +44,7 @@ class HostInterfaceTest : public PluginTest {
 
 TEST_F(HostInterfaceTest, PlainHostAnswersEveryPositionWithItsDefault) {
   ASSERT_EQ(sizeof host_entries / sizeof host_entries[0], 109u);
-  auto make = reinterpret_cast<void (*)(void*)>(plugin.symbol("_ZN8ZOM_HostC1Ev"));
+  auto make = reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*)>(plugin.symbol("_ZN8ZOM_HostC1Ev"));
   ASSERT_NE(make, nullptr);
   void* storage = ::operator new(sizeof(ZOM_Host));
   std::memset(storage, 0x5A, sizeof(ZOM_Host));
@@ -87,8 +87,8 @@ TEST_F(HostInterfaceTest, PlainHostAnswersEveryPositionWithItsDefault) {
 TEST_F(HostInterfaceTest, CopiesTakeTheWholeMatrix) {
   for (uint32_t i = 0; i < 256; ++i)
     for (uint32_t j = 0; j < 256; ++j) host->isA[i][j] = static_cast<uint8_t>(i * 7 + j);
-  auto copy = reinterpret_cast<void (*)(void*, const ZOM_Host*)>(plugin.symbol("_ZN8ZOM_HostC1ERKS_"));
-  auto assign = reinterpret_cast<void* (*)(void*, const ZOM_Host*)>(plugin.symbol("_ZN8ZOM_HostaSERKS_"));
+  auto copy = reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*, const ZOM_Host*)>(plugin.symbol("_ZN8ZOM_HostC1ERKS_"));
+  auto assign = reinterpret_cast<void* (ZOM_MEMBER_CALL*)(void*, const ZOM_Host*)>(plugin.symbol("_ZN8ZOM_HostaSERKS_"));
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(assign, nullptr);
 
@@ -99,7 +99,7 @@ TEST_F(HostInterfaceTest, CopiesTakeTheWholeMatrix) {
       << "a copy has the base table, not the source's";
 
   void* assigned = ::operator new(sizeof(ZOM_Host));
-  reinterpret_cast<void (*)(void*)>(plugin.symbol("_ZN8ZOM_HostC1Ev"))(assigned);
+  reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*)>(plugin.symbol("_ZN8ZOM_HostC1Ev"))(assigned);
   std::memset(static_cast<ZOM_Host*>(assigned)->isA, 0, sizeof host->isA);
   void* table = *static_cast<void**>(assigned);
   EXPECT_EQ(assign(assigned, host), assigned);

@@ -1,7 +1,6 @@
 // Our host's memory and file streams, called by table position as the
 // module calls them: one contract for both kinds, then what only files do.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +12,11 @@
 #include "host/memory_stream.h"
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/stream_bytes.h"
+#include "tests/support/temp_file.h"
 
 namespace {
 
-std::string newTempPath() {
-  std::string path = testing::TempDir() + "ravlo-stream-XXXXXX";
-  int fd = mkstemp(&path[0]);
-  if (fd >= 0) close(fd);
-  return path;
-}
+std::string newTempPath() { return newTempFile("ravlo-stream"); }
 
 // Everything a stream holds, read through its own operations; the offset is
 // left where it was.

@@ -38,68 +38,69 @@ void note(int pos) {
   ++seen.calls;
 }
 
-// Replacement entries: plain functions whose first argument is the object.
-void valueOfI(void*, int32_t n) {
+// Replacement entries: functions whose first argument is the object, in the
+// convention of members (ZOM_MEMBER_CALL).
+void ZOM_MEMBER_CALL valueOfI(void*, int32_t n) {
   note(53);
   seen.integer = n;
 }
-void valueOfF32(void*, float f) {
+void ZOM_MEMBER_CALL valueOfF32(void*, float f) {
   note(54);
   seen.real = f;
 }
-void valueOfF64(void*, double d) {
+void ZOM_MEMBER_CALL valueOfF64(void*, double d) {
   note(55);
   seen.real = d;
 }
-void operatorI(void*, int32_t code, int32_t n, ZOM_Value* r) {
+void ZOM_MEMBER_CALL operatorI(void*, int32_t code, int32_t n, ZOM_Value* r) {
   note(50);
   seen.code = code;
   seen.integer = n;
   seen.record = r;
 }
-void operatorF32(void*, int32_t code, float f, ZOM_Value* r) {
+void ZOM_MEMBER_CALL operatorF32(void*, int32_t code, float f, ZOM_Value* r) {
   note(51);
   seen.code = code;
   seen.real = f;
   seen.record = r;
 }
-void operatorAny(void*, int32_t code, ZOM_Object* operand, ZOM_Value* r) {
+void ZOM_MEMBER_CALL operatorAny(void*, int32_t code, ZOM_Object* operand, ZOM_Value* r) {
   note(36);
   seen.code = code;
   seen.first = operand;
   seen.record = r;
 }
-void operatorInit(void*, void* context, ZOM_Object* operand) {
+void ZOM_MEMBER_CALL operatorInit(void*, void* context, ZOM_Object* operand) {
   note(37);
   seen.first = context;
   seen.second = operand;
 }
-uint32_t deserialize(void*, ZOM_Object* stream, uint32_t flags) {
+uint32_t ZOM_MEMBER_CALL deserialize(void*, ZOM_Object* stream, uint32_t flags) {
   note(114);
   seen.first = stream;
   seen.integer = flags;
   return 1;
 }
-uint32_t isStream(void*) { return 1; }
-void arraySet(void*, void* context, uint32_t index, ZOM_Value* r) {
+uint32_t ZOM_MEMBER_CALL isStream(void*) { return 1; }
+void ZOM_MEMBER_CALL arraySet(void*, void* context, uint32_t index, ZOM_Value* r) {
   note(150);
   seen.first = context;
   seen.integer = index;
   seen.record = r;
 }
-void arrayGet(void*, void* context, uint32_t index, ZOM_Value* r) {
+void ZOM_MEMBER_CALL arrayGet(void*, void* context, uint32_t index, ZOM_Value* r) {
   note(151);
   seen.first = context;
   seen.integer = index;
   seen.record = r;
 }
-void hashGet(void*, void* context, ZOM_String* key, ZOM_Value* r) {
+void ZOM_MEMBER_CALL hashGet(void*, void* context, ZOM_String* key, ZOM_Value* r) {
   note(177);
   seen.first = context;
   seen.second = key;
   seen.record = r;
 }
-uint32_t scanSeven(void*, int32_t* target) {
+uint32_t ZOM_MEMBER_CALL scanSeven(void*, int32_t* target) {
   ++key_scans;
   *target = 7;
   return 1;
@@ -151,7 +152,7 @@ class DefaultsTest : public PluginTest, public ::testing::WithParamInterface<Bas
   std::unique_ptr<Patched> base(uint32_t class_id = 0) {
     std::unique_ptr<Patched> p(new Patched());
     if (GetParam() == Base::kPlugin) {
-      auto make = reinterpret_cast<void (*)(void*)>(plugin.symbol("_ZN10ZOM_ObjectC1Ev"));
+      auto make = reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*)>(plugin.symbol("_ZN10ZOM_ObjectC1Ev"));
       EXPECT_NE(make, nullptr);
       make(p->storage);
     } else {
@@ -165,12 +166,12 @@ class DefaultsTest : public PluginTest, public ::testing::WithParamInterface<Bas
 
   ZOM_Object* zomNew(ZOM_Object* self, void* context) {
     if (GetParam() == Base::kHostCopy) return self->zomNew(context);
-    auto f = reinterpret_cast<ZOM_Object* (*)(ZOM_Object*, void*)>(plugin.symbol("_ZN10ZOM_Object6zomNewEPv"));
+    auto f = reinterpret_cast<ZOM_Object* (ZOM_MEMBER_CALL*)(ZOM_Object*, void*)>(plugin.symbol("_ZN10ZOM_Object6zomNewEPv"));
     return f(self, context);
   }
   uint32_t zomInstanceOf(ZOM_Object* self, ZOM_Object* other) {
     if (GetParam() == Base::kHostCopy) return self->zomInstanceOf(other);
-    auto f = reinterpret_cast<uint32_t (*)(ZOM_Object*, ZOM_Object*)>(
+    auto f = reinterpret_cast<uint32_t (ZOM_MEMBER_CALL*)(ZOM_Object*, ZOM_Object*)>(
         plugin.symbol("_ZN10ZOM_Object13zomInstanceOfEPS_"));
     return f(self, other);
   }
@@ -284,7 +285,7 @@ namespace {
 // What the replaced zomOperator writes into the fixed-code operator's record.
 uint32_t result_type;
 uint32_t result_flag;
-void operatorWritesTracked(void*, int32_t, ZOM_Object*, ZOM_Value* r) {
+void ZOM_MEMBER_CALL operatorWritesTracked(void*, int32_t, ZOM_Object*, ZOM_Value* r) {
   Tracked* t = new Tracked();
   r->type = result_type;
   r->value.word = 0;
@@ -449,7 +450,7 @@ TEST_P(DefaultsTest, HashOperationsFallBackOnArrayOperations) {
 
 namespace {
 ZOM_Object* factory_gives = nullptr;
-ZOM_Object* newObject(void*) {
+ZOM_Object* ZOM_MEMBER_CALL newObject(void*) {
   note(3);
   return factory_gives;
 }
@@ -508,7 +509,7 @@ TEST_P(DefaultsTest, IteratorTurnsAnyRecordIntoVoid) {
   alignas(ZOM_Iterator) unsigned char storage[sizeof(ZOM_Iterator)];
   std::memset(storage, 0x5A, sizeof storage);
   if (GetParam() == Base::kPlugin) {
-    auto make = reinterpret_cast<void (*)(void*)>(plugin.symbol("_ZN12ZOM_IteratorC1Ev"));
+    auto make = reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*)>(plugin.symbol("_ZN12ZOM_IteratorC1Ev"));
     ASSERT_NE(make, nullptr);
     make(storage);
   } else {

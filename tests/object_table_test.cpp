@@ -8,18 +8,20 @@
 #include <cstring>
 #include <new>
 #include <set>
+#include <type_traits>
 
 #include "interface/host_interface.h"
 #include "interface/zom_string.h"
+#include "tests/support/plugin_binding.h"
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/sanitizer.h"
 #include "tests/support/table_calls.h"
 
 // Outside the sanitizer build the test watches the global heap release, so
-// that "position 0 with bit 0 frees" is seen, not assumed; the plug-in's
-// release binds to this replacement like every other one in the process.
-// Under AddressSanitizer its leak check does that job.
-#define RAVLO_WATCH_FREES (!RAVLO_ASAN)
+// that "position 0 with bit 0 frees" is seen, not assumed, where the
+// plug-in's release binds to this replacement like every other one in the
+// process. Under AddressSanitizer its leak check does that job.
+#define RAVLO_WATCH_FREES (!RAVLO_ASAN && RAVLO_PLUGIN_SHARES_OPERATOR_DELETE)
 
 #if RAVLO_WATCH_FREES
 namespace {
@@ -62,6 +64,9 @@ const Special specials[] = {
     {47, 0, nullptr, sizeof(double)},    // zomScanF64
     {71, 1, nullptr, 0},                 // zomStreamEOF
     {93, -858993460, nullptr, 0},        // zomStreamGetErrorCode, 0xCCCCCCCC
+    // zomConstantGetValues: a null _zommemptr, written through the result
+    // pointer where the declaration takes one.
+    {20, 0, nullptr, std::is_pointer_v<ZOM_CONSTANT_VALUES_RESULT> ? sizeof(_zommemptr) : 0},
 };
 
 void checkDefault(const void* object, const TableEntry& entry) {
@@ -105,8 +110,8 @@ bool numberClassAnswers(int pos) {
 
 class ObjectTableTest : public PluginTest {
  protected:
-  using Constructor = void (*)(void*);
-  using CopyConstructor = void (*)(void*, const void*);
+  using Constructor = void (ZOM_MEMBER_CALL*)(void*);
+  using CopyConstructor = void (ZOM_MEMBER_CALL*)(void*, const void*);
 
   // The plug-in's exported default constructor for a mangled class name.
   Constructor constructor(const char* symbol) {

@@ -93,7 +93,7 @@ TEST_F(RegistrationTest, PrioritiesConstantsAndMembers) {
     uint32_t* types = callAt<uint32_t*>(templ, 19);
     ASSERT_NE(types, nullptr);
     EXPECT_EQ(types[0], 0u);
-    _zommemptr values = callAt<_zommemptr>(templ, 20);
+    _zommemptr values = constantValuesAt(templ);
     ASSERT_NE(values.cells, nullptr);
     EXPECT_EQ(values.cells[0].word, 0);
     EXPECT_EQ(callAt<uint32_t>(templ, 4), 0u);

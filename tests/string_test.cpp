@@ -9,6 +9,7 @@
 #include <string>
 
 #include "interface/zom_string.h"
+#include "tests/support/string_flags.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST(StringTest, AllocGivesExactZeroFilledOwnedBuffers) {
   ASSERT_EQ(s.alloc(10), 1u);
   EXPECT_EQ(s.size(), 10u);
   EXPECT_EQ(s.length, 10u);
-  EXPECT_EQ(s.sizeFlags, 10u | ZOM_STRFLAG_OWNED);
+  EXPECT_EQ(s.sizeFlags, 10u | kAllocatedBufferFlags);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(s.buffer[i], 0) << i;
   s.fixLength();
   EXPECT_EQ(s.length, 1u);
@@ -108,7 +109,7 @@ TEST(StringTest, AllocGivesExactZeroFilledOwnedBuffers) {
   // Any other size replaces it, flags cleared but the owner flag.
   s.sizeFlags |= ZOM_STRFLAG_MARK;
   EXPECT_EQ(s.alloc(3), 1u);
-  EXPECT_EQ(s.sizeFlags, 3u | ZOM_STRFLAG_OWNED);
+  EXPECT_EQ(s.sizeFlags, 3u | kAllocatedBufferFlags);
   EXPECT_EQ(std::string(s.buffer, 3), std::string("\0\0\0", 3));
 
   // A length the buffer does not really hold is no reason to keep it.
@@ -125,7 +126,7 @@ TEST(StringTest, AllocGivesExactZeroFilledOwnedBuffers) {
   borrowed.visit(constant);
   EXPECT_EQ(borrowed.alloc(7), 1u);
   EXPECT_NE(borrowed.buffer, constant);
-  EXPECT_EQ(borrowed.sizeFlags, 7u | ZOM_STRFLAG_OWNED);
+  EXPECT_EQ(borrowed.sizeFlags, 7u | kAllocatedBufferFlags);
   EXPECT_STREQ(constant, "BigInt");
 
   EXPECT_EQ(s.alloc(0), 0u);
@@ -139,7 +140,7 @@ TEST(StringTest, SizesBeyondTheSizeFieldFailCleanly) {
   ZOM_String s;
   ASSERT_EQ(s.alloc(kMask), 1u);
   EXPECT_EQ(s.size(), kMask);
-  EXPECT_EQ(s.sizeFlags & ~kMask, ZOM_STRFLAG_OWNED);
+  EXPECT_EQ(s.sizeFlags & ~kMask, kAllocatedBufferFlags);
   std::memset(s.buffer, 'x', kMask - 1);
   s.fixLength();
   ASSERT_EQ(s.length, kMask);
@@ -151,7 +152,7 @@ TEST(StringTest, SizesBeyondTheSizeFieldFailCleanly) {
   EXPECT_EQ(s.append(&ab), 0u);
   EXPECT_EQ(s.buffer, before);
   EXPECT_EQ(s.length, kMask);
-  EXPECT_EQ(s.sizeFlags & ~kMask, ZOM_STRFLAG_OWNED);
+  EXPECT_EQ(s.sizeFlags & ~kMask, kAllocatedBufferFlags);
 
   // alloc and realloc of more: no buffer, nothing spilled into the flags.
   for (uint32_t size : {kMask + 1, 0x80000001u, 0xFFFFFFFFu}) {
@@ -387,7 +388,7 @@ TEST(StringTest, AppendAllocatesExactlyOrWorksInPlace) {
   EXPECT_EQ(textOf(s), "abcde");
   EXPECT_EQ(s.length, 6u);
   EXPECT_EQ(s.size(), 7u);
-  EXPECT_EQ(s.sizeFlags & ~kMask, ZOM_STRFLAG_MARK | ZOM_STRFLAG_OWNED) << "flags stay";
+  EXPECT_EQ(s.sizeFlags & ~kMask, ZOM_STRFLAG_MARK | kAllocatedBufferFlags) << "flags stay";
   EXPECT_EQ(s.append(&f), 1u);
   EXPECT_EQ(textOf(s), "abcdef");
   EXPECT_EQ(s.size(), 8u);
@@ -466,7 +467,7 @@ TEST(StringTest, AppendToABorrowedTextOwnsTheNewBuffer) {
   EXPECT_EQ(s.append(&tail), 1u);
   EXPECT_EQ(textOf(s), "constant");
   EXPECT_NE(s.buffer, borrowed);
-  EXPECT_NE(s.sizeFlags & ZOM_STRFLAG_OWNED, 0u);
+  EXPECT_EQ(s.sizeFlags & ZOM_STRFLAG_OWNED, kAllocatedBufferFlags);
   EXPECT_STREQ(borrowed, "const");
 }
 
@@ -503,7 +504,7 @@ TEST(StringTest, Substring) {
   ZOM_String small;
   EXPECT_EQ(src.substring(&small, 0, 3), 1u);
   EXPECT_EQ(small.size(), 4u);
-  EXPECT_EQ(small.sizeFlags & ~kMask, ZOM_STRFLAG_OWNED);
+  EXPECT_EQ(small.sizeFlags & ~kMask, kAllocatedBufferFlags);
 
   // No target, no source text.
   EXPECT_EQ(src.substring(nullptr, 0, 1), 0u);

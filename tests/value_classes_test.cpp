@@ -14,10 +14,10 @@ constexpr uint32_t untouched_word = 0xABABABABu;
 
 // A class's exported special members, found by their Itanium names.
 struct Exported {
-  void (*construct)(void*) = nullptr;
-  void (*copy)(void*, const void*) = nullptr;
-  void* (*assign)(void*, const void*) = nullptr;
-  void (*destroy)(void*) = nullptr;  // the destructor, without freeing
+  void (ZOM_MEMBER_CALL* construct)(void*) = nullptr;
+  void (ZOM_MEMBER_CALL* copy)(void*, const void*) = nullptr;
+  void* (ZOM_MEMBER_CALL* assign)(void*, const void*) = nullptr;
+  void (ZOM_MEMBER_CALL* destroy)(void*) = nullptr;  // the destructor, without freeing
 };
 
 class ValueClassTest : public PluginTest {
@@ -25,10 +25,10 @@ class ValueClassTest : public PluginTest {
   Exported exported(const std::string& name) {
     std::string prefix = "_ZN" + std::to_string(name.size()) + name;
     Exported e;
-    e.construct = reinterpret_cast<void (*)(void*)>(plugin.symbol((prefix + "C1Ev").c_str()));
-    e.copy = reinterpret_cast<void (*)(void*, const void*)>(plugin.symbol((prefix + "C1ERKS_").c_str()));
-    e.assign = reinterpret_cast<void* (*)(void*, const void*)>(plugin.symbol((prefix + "aSERKS_").c_str()));
-    e.destroy = reinterpret_cast<void (*)(void*)>(plugin.symbol((prefix + "D1Ev").c_str()));
+    e.construct = reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*)>(plugin.symbol((prefix + "C1Ev").c_str()));
+    e.copy = reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*, const void*)>(plugin.symbol((prefix + "C1ERKS_").c_str()));
+    e.assign = reinterpret_cast<void* (ZOM_MEMBER_CALL*)(void*, const void*)>(plugin.symbol((prefix + "aSERKS_").c_str()));
+    e.destroy = reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*)>(plugin.symbol((prefix + "D1Ev").c_str()));
     EXPECT_TRUE(e.construct && e.copy && e.assign && e.destroy) << name << " exports all four";
     return e;
   }
@@ -300,9 +300,9 @@ TEST_F(ValueClassTest, BufferAnswersTheArrayQueriesFromItsFields) {
 }
 
 TEST_F(ValueClassTest, BufferPlainArrayMembers) {
-  auto get = reinterpret_cast<void (*)(void*, uint32_t, ZOM_Value*)>(
+  auto get = reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*, uint32_t, ZOM_Value*)>(
       plugin.symbol("_ZN10ZOM_Buffer11zomArrayGetEjP9ZOM_Value"));
-  auto set = reinterpret_cast<void (*)(void*, uint32_t, ZOM_Value*)>(
+  auto set = reinterpret_cast<void (ZOM_MEMBER_CALL*)(void*, uint32_t, ZOM_Value*)>(
       plugin.symbol("_ZN10ZOM_Buffer11zomArraySetEjP9ZOM_Value"));
   ASSERT_NE(get, nullptr);
   ASSERT_NE(set, nullptr);

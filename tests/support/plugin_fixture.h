@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "host/host.h"
 #include "host/host_string.h"
@@ -14,14 +15,28 @@
 #include "interface/object.h"
 #include "interface/value.h"
 #include "interface/zom_string.h"
+#include "tests/support/member_call.h"
 
-// Calls position `pos` of an object's table as a host does: a plain function
-// whose first argument is the object.
+// Calls position `pos` of an object's table as a host does: a function whose
+// first argument is the object, in the convention of members.
 template <class R, class... A>
 R callAt(const void* object, int pos, A... args) {
-  using Fn = R (*)(const void*, A...);
+  using Fn = MemberFunction<R, const void*, A...>;
   Fn fn = reinterpret_cast<Fn>((*reinterpret_cast<void* const* const*>(object))[pos]);
   return fn(object, args...);
+}
+
+// Position 20 as a host calls it: through an explicit result pointer where
+// interface/constant_values_call.h declares one.
+template <class R = ZOM_CONSTANT_VALUES_RESULT>
+_zommemptr constantValuesAt(const void* object) {
+  _zommemptr values;
+  values.cells = nullptr;
+  if constexpr (std::is_pointer_v<R>)
+    callAt<R>(object, 20, &values);
+  else
+    values = callAt<R>(object, 20);
+  return values;
 }
 
 // The loaded plug-in, initialised with a fresh Host for every test.

@@ -1,4 +1,5 @@
-// The plug-in's exported names as the dynamic linker sees them, and the
+// The plug-in's exported names as the loader sees them (one file per
+// platform: plugin_symbols_posix.cpp, plugin_symbols_win32.cpp), and the
 // address of an exported ZOM_Object member found by its name alone.
 #pragma once
 
@@ -7,7 +8,8 @@
 
 class PluginLoader;
 
-// Every defined dynamic symbol of the plug-in at `path` (nm -D), mangled.
+// Every name the plug-in at `path` exports, mangled: its defined dynamic
+// symbols (nm -D), or the names of its export directory.
 std::vector<std::string> exportedSymbols(const char* path);
 
 // The address, in the loaded plug-in, of the exported member

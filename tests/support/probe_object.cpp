@@ -133,9 +133,17 @@ struct Probe;
 
 template <int Pos, class R, class... A>
 struct Probe<Pos, R (ZOM_Object::*)(A...)> {
-  static R call(ZOM_Object* self, A... args) {
+  // Called by position, so in the convention of members.
+  static R ZOM_MEMBER_CALL call(ZOM_Object* self, A... args) {
     probe_calls.push_back(Call{self, Pos, {tag(args)...}});
-    if constexpr (!std::is_void_v<R>) return probeAnswerAs<R>(Pos);
+    if constexpr (std::is_same_v<R, _zommemptr*>) {
+      // Position 20 through its result pointer (constant_values_call.h).
+      _zommemptr* values = (args, ...);
+      *values = probeAnswerAs<_zommemptr>(Pos);
+      return values;
+    } else if constexpr (!std::is_void_v<R>) {
+      return probeAnswerAs<R>(Pos);
+    }
   }
 };
 

@@ -20,6 +20,7 @@
 #include "interface/value.h"
 #include "interface/value_classes.h"
 #include "interface/zom_string.h"
+#include "tests/support/member_call.h"
 #include "tests/support/number_layout.h"
 
 namespace {
@@ -58,7 +59,7 @@ enum : int {
 
 template <class R, class... A>
 R at(const void* object, int pos, A... args) {
-  using Fn = R (*)(const void*, A...);
+  using Fn = MemberFunction<R, const void*, A...>;
   Fn fn = reinterpret_cast<Fn>((*reinterpret_cast<void* const* const*>(object))[pos]);
   return fn(object, args...);
 }
@@ -89,7 +90,7 @@ bool isPoisonedRecord(const ZOM_Value& r) {
 
 bool isComparison(int32_t code) { return code >= 8 && code <= 13; }
 
-std::string str(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string str(const char* format, ...) ZOM_PRINTF_FORMAT(1, 2);
 std::string str(const char* format, ...) {
   char buffer[256];
   va_list args;

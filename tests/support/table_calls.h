@@ -41,7 +41,7 @@ T defaultArgument(Scratch& scratch) {
     using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
     if constexpr (std::is_arithmetic_v<Pointee> && !std::is_same_v<Pointee, char>)
       return reinterpret_cast<T>(scratch.bytes);
-    else if constexpr (std::is_same_v<Pointee, ZOM_Value>)
+    else if constexpr (std::is_same_v<Pointee, ZOM_Value> || std::is_same_v<Pointee, _zommemptr>)
       return reinterpret_cast<T>(scratch.bytes);
     else
       return nullptr;
@@ -64,6 +64,10 @@ Answer toAnswer(R r) {
   if constexpr (std::is_same_v<R, _zommemptr>) {
     a.kind = Answer::kPointer;
     a.pointer = r.pointer;
+  } else if constexpr (std::is_same_v<R, _zommemptr*>) {
+    // Position 20 through its result pointer: what it wrote there.
+    a.kind = Answer::kPointer;
+    a.pointer = r ? r->pointer : nullptr;
   } else if constexpr (std::is_pointer_v<R>) {
     a.kind = Answer::kPointer;
     a.pointer = reinterpret_cast<const void*>(r);
