@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/number_layout.h"
+#include "tests/support/plugin_binding.h"
 
 using RegistrationTest = PluginTest;
 
@@ -127,6 +128,7 @@ void recordRelease(void* block, size_t size) {
 // BigInt, each releasing its own GMP values. The values are given limbs
 // first (a GMP integer holding 0 may have none to release).
 TEST_F(RegistrationTest, ExitFreesTheTemplatesInReverseOrder) {
+  if (!RAVLO_PLUGIN_SHARES_GMP) GTEST_SKIP() << "the plug-in's GMP is its own: its releases are not seen here";
   ZOM_Object* int_template = templateOf("BigInt");
   ZOM_Object* rat_template = templateOf("BigRat");
   ZOM_Object* float_template = templateOf("BigFloat");
