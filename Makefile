@@ -1,5 +1,7 @@
-# Thin wrapper around CMake. `make run` builds and runs the host program;
-# `make test` builds and runs every test.
+# Thin wrapper around CMake. `make run` builds and runs the tour of the
+# classes through ravlo-shell; `make test` builds and runs every test. Both
+# first install missing Debian packages (.ci/packages) when run as root, or
+# print the apt-get line.
 BUILD ?= build
 BUILD32 ?= build32
 BUILD_SAN ?= build-san
@@ -7,7 +9,7 @@ BUILD_WIN32 ?= build-win32
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench bench-time clean gmp-win32 dll test-win32 dist
+.PHONY: all build run test test32 test-san bench bench-time clean packages gmp-win32 dll test-win32 dist
 
 all: build
 
@@ -15,10 +17,13 @@ build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/ravlo-host
+packages:
+	@.ci/install-packages
 
-test: build
+run: packages build
+	./$(BUILD)/ravlo-shell examples/tour.rv
+
+test: packages build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test32:
@@ -52,6 +57,7 @@ dist: build dll
 
 bench: build
 	./$(BUILD)/ravlo-bench
+	./$(BUILD)/ravlo-startup
 
 bench-time: build
 	./$(BUILD)/ravlo-time-bounds-bench

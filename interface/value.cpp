@@ -17,12 +17,7 @@ void ZOM_Value::initVoid() {
   value.word = 0;
 }
 
-void ZOM_Value::initInt(int32_t n) {
-  deleteFlag = 0;
-  type = ZOM_TYPE_INT;
-  value.word = 0;
-  value.i = n;
-}
+void ZOM_Value::initInt(int32_t n) { writeIntRecord(this, n); }
 
 void ZOM_Value::initFloat(float f) {
   deleteFlag = 0;

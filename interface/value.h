@@ -74,6 +74,16 @@ class ZOM_EXPORT ZOM_Value {
   bool owns() const { return type > ZOM_TYPE_FLOAT && deleteFlag != 0 && value.object != nullptr; }
 };
 
+// What initInt writes, in line for the module's own hot paths (the answers
+// of comparisons). One store per field, the value word whole: the int with
+// its upper bytes zero, as a host may read either the int or the word, and
+// a host that reads the word right after pays no stall for a narrower store.
+inline void writeIntRecord(ZOM_Value* record, int32_t n) {
+  record->deleteFlag = 0;
+  record->type = ZOM_TYPE_INT;
+  record->value.word = static_cast<intptr_t>(static_cast<uintptr_t>(static_cast<uint32_t>(n)));
+}
+
 struct ZOM_EXPORT ZOM_TypeS {
   uint32_t word1;
   uint32_t word2;
@@ -88,7 +98,9 @@ struct ZOM_EXPORT ZOM_ValueS {
   ZOM_ValueS& operator=(const ZOM_ValueS& other);
 };
 
-// Layouts shared with the host: 32-bit figures first, then 64-bit.
+// Layouts shared with the host: 32-bit figures first, then 64-bit. The int of
+// a value word is its low bytes (writeIntRecord relies on it).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "every target is little-endian");
 static_assert(sizeof(ZOM_Word) == (sizeof(void*) == 4 ? 4 : 8), "a value word is one machine word");
 static_assert(sizeof(ZOM_Cell) == (sizeof(void*) == 4 ? 4 : 8), "a cell is one machine word");
 static_assert(sizeof(_zommemptr) == (sizeof(void*) == 4 ? 4 : 8), "_zommemptr is one machine word");

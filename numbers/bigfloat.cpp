@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "interface/host_interface.h"
+#include "interface/text_fill.h"
 #include "interface/zom_string.h"
 
 uint32_t clid_BigFloat = 0;
@@ -213,14 +214,15 @@ uint32_t BigFloat::zomToString(ZOM_String* s) {
   uint64_t n = wanted < cap ? wanted : cap;
   uint64_t size = n + 17;
   if (size > ZOM_STRING_SIZE_MASK) return 0;
-  if (!s->alloc(static_cast<uint32_t>(size)) || !s->buffer || s->size() < size) return 0;
+  bool fresh;
+  char* text = openText(s, static_cast<uint32_t>(size), &fresh);
+  if (!text) return 0;
 
-  char* text = s->buffer;
   mp_exp_t exponent = 0;
   mpf_get_str(text + 1, &exponent, string_base, static_cast<size_t>(n), value);
   if (text[1] == 0) {
-    std::memcpy(text, "0.", 3);
-    s->fixLength();
+    std::memcpy(text, "0.", 2);
+    closeText(s, 2, fresh);
     return 1;
   }
   if (text[1] == '-') {
@@ -231,14 +233,15 @@ uint32_t BigFloat::zomToString(ZOM_String* s) {
     text[0] = text[1];
     text[1] = '.';
   }
+  size_t end = std::strlen(text);
   if (exponent == 1) {
-    s->fixLength();
+    closeText(s, static_cast<uint32_t>(end), fresh);
     return 1;
   }
-  size_t end = std::strlen(text);
   text[end] = 'E';
-  text[end + 1] = 0;
-  s->fixLength();
+  closeText(s, static_cast<uint32_t>(end + 1), fresh);
+  // The exponent is the string's own to write (a host string appends the
+  // int's decimal text).
   s->zomOperatorI(ZOM_OP_ADD, static_cast<int32_t>(exponent - 1), nullptr);
   return 1;
 }

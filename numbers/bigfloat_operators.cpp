@@ -58,7 +58,7 @@ CodeRow rowOf(int32_t code) { return code >= 0 && code <= ZOM_OP_NEG ? code_rows
 uint8_t outcomeOf(int c) { return c < 0 ? less : c == 0 ? equal : greater; }
 
 void answer(ZOM_Value* result, CodeRow row, uint8_t outcome) {
-  if (result) result->initInt((row.truth & outcome) ? 1 : 0);
+  if (result) writeIntRecord(result, (row.truth & outcome) ? 1 : 0);
 }
 
 bool isZero(mpf_srcptr x) { return mpf_sgn(x) == 0; }

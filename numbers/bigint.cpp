@@ -2,6 +2,7 @@
 
 #include "interface/conversions.h"
 #include "interface/host_interface.h"
+#include "interface/text_fill.h"
 #include "interface/zom_string.h"
 #include "numbers/limits.h"
 
@@ -127,13 +128,20 @@ void BigInt::zomValueOfI64(int64_t n) { mpz_set_si(value, zomLow32(n)); }
 uint32_t BigInt::zomToString(ZOM_String* s) {
   if (!s || !hasTextForm(string_base)) return 0;
   // Digits (GMP's estimate is exact or one too many), a sign, the zero.
-  size_t n = mpz_sizeinbase(value, string_base) + 2;
+  size_t digits = mpz_sizeinbase(value, string_base);
+  size_t n = digits + 2;
   // More than a string's size field can record: refused before alloc, so
   // the string keeps what it had.
   if (n > ZOM_STRING_SIZE_MASK) return 0;
-  if (!s->alloc(static_cast<uint32_t>(n)) || !s->buffer || s->size() < n) return 0;
-  mpz_get_str(s->buffer, string_base, value);
-  s->fixLength();
+  bool fresh;
+  char* text = openText(s, static_cast<uint32_t>(n), &fresh);
+  if (!text) return 0;
+  mpz_get_str(text, string_base, value);
+  // GMP wrote the last estimated digit, or its zero when the estimate was
+  // one too many.
+  size_t end = (mpz_sgn(value) < 0 ? 1 : 0) + digits;
+  if (text[end - 1] == 0) --end;
+  closeText(s, static_cast<uint32_t>(end), fresh);
   return 1;
 }
 

@@ -60,7 +60,7 @@ void modInt(mpz_ptr v, int32_t n) {
 // as it was rather than let GMP abort or take the memory.
 void shlInt(mpz_ptr v, int32_t n) {
   uint32_t u = static_cast<uint32_t>(n);
-  if (mpz_sgn(v) == 0 || mpz_sizeinbase(v, 2) + uint64_t{u} > max_result_bits) return;
+  if (mpz_sgn(v) == 0 || bitLength(v) + uint64_t{u} > max_result_bits) return;
   mpz_mul_2exp(v, v, u);
 }
 
@@ -135,24 +135,23 @@ const Operation* operationFor(int32_t code) {
 
 bool isComparison(int32_t code) { return code >= ZOM_OP_CEQ && code <= ZOM_OP_CGT; }
 
-// Whether a comparison code holds for the sign of mpz_cmp.
-bool holds(int32_t code, int cmp) {
-  switch (code) {
-    case ZOM_OP_CEQ: return cmp == 0;
-    case ZOM_OP_CNE: return cmp != 0;
-    case ZOM_OP_CLE: return cmp <= 0;
-    case ZOM_OP_CLT: return cmp < 0;
-    case ZOM_OP_CGE: return cmp >= 0;
-    default: return cmp > 0;
-  }
+// ORDER codes.h, ZOM_OP_CEQ to ZOM_OP_CGT: bit 0, 1 or 2 of a comparison's
+// mask says whether it holds when the value is below, equal to or above the
+// operand.
+constexpr uint8_t truth[] = {0b010, 0b101, 0b011, 0b001, 0b110, 0b100};
+
+// The comparison's answer, written into the record; none for a null record.
+void answer(ZOM_Value* result, int32_t code, int cmp) {
+  if (!result) return;
+  int at = (cmp > 0) - (cmp < 0) + 1;
+  writeIntRecord(result, (truth[code - ZOM_OP_CEQ] >> at) & 1);
 }
 
 }  // namespace
 
 void BigInt::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
   if (isComparison(code)) {
-    // A host may pass no record: then there is nowhere to answer.
-    if (result) result->initInt(holds(code, mpz_cmp_si(value, n)));
+    answer(result, code, mpz_cmp_si(value, n));
     return;
   }
   const Operation* op = operationFor(code);
@@ -164,7 +163,7 @@ void BigInt::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (zomIsA(operand->classID, clid_BigInt)) {
     mpz_srcptr b = static_cast<BigInt*>(operand)->value;
     if (isComparison(code)) {
-      if (result) result->initInt(holds(code, mpz_cmp(value, b)));
+      answer(result, code, mpz_cmp(value, b));
       return;
     }
     const Operation* op = operationFor(code);

@@ -58,7 +58,7 @@ void newBigIntResult(mpz_srcptr part, ZOM_Value* result) {
 
 }  // namespace
 
-BigRat::BigRat() {
+BigRat::BigRat() : canonical(true) {
   mpq_init(value);
   mpq_init(scratch);
   string_base = 10;
@@ -80,6 +80,7 @@ uint32_t BigRat::setString(ZOM_String* text) {
   if (mpq_set_str(scratch, chars, string_base) != 0) return 0;
   if (!fixDenominator(mpq_numref(scratch), mpq_denref(scratch))) return 0;
   mpq_swap(value, scratch);
+  canonical = false;
   return 1;
 }
 
@@ -123,6 +124,7 @@ uint32_t BigRat::setNumerator(ZOM_Object* argument) {
   // A String counts as success even when its text does not parse.
   if (got <= 0) return got < 0 ? 1 : 0;
   mpz_swap(mpq_numref(value), mpq_numref(scratch));
+  canonical = false;
   return 1;
 }
 
@@ -132,6 +134,7 @@ uint32_t BigRat::setDenumerator(ZOM_Object* argument) {
   mpz_ptr den = mpq_numref(scratch);
   if (!fixDenominator(mpq_numref(value), den)) return 0;
   mpz_swap(mpq_denref(value), den);
+  canonical = false;
   return 1;
 }
 
@@ -139,8 +142,15 @@ void BigRat::getNumerator(ZOM_Value* result) { newBigIntResult(mpq_numref(value)
 
 void BigRat::getDenumerator(ZOM_Value* result) { newBigIntResult(mpq_denref(value), result); }
 
-void BigRat::canonicalize() {
-  if (canCanonicalize(value)) mpq_canonicalize(value);
+void BigRat::canonicalize() { makeCanonical(); }
+
+bool BigRat::makeCanonical() {
+  if (canonical) return true;
+  // Beyond the gcd's bound the value stays as it is.
+  if (!canCanonicalize(value)) return false;
+  mpq_canonicalize(value);
+  canonical = true;
+  return true;
 }
 
 uint32_t BigRat::zomScanI(int32_t* target) {
@@ -172,10 +182,10 @@ uint32_t BigRat::zomScanF64(double* target) {
 }
 
 uint32_t BigRat::zomToString(ZOM_String* text) {
-  // The text is written in lowest terms: parts beyond the gcd's bound have
-  // no text form, and the string keeps what it had.
-  if (!text || !textRadix() || !canCanonicalize(value)) return 0;
-  mpq_canonicalize(value);
+  // The text is written in lowest terms: parts beyond the gcd's bound that
+  // are not yet in lowest terms have no text form, and the string keeps
+  // what it had.
+  if (!text || !textRadix() || !makeCanonical()) return 0;
   // Digits of both parts, a minus sign, the slash and the terminating zero.
   uint64_t size = uint64_t{mpz_sizeinbase(mpq_numref(value), string_base)} +
                   mpz_sizeinbase(mpq_denref(value), string_base) + 3;
@@ -185,18 +195,22 @@ uint32_t BigRat::zomToString(ZOM_String* text) {
   return 1;
 }
 
-void BigRat::zomValueOfI(int32_t n) { mpq_set_si(value, n, 1); }
-
-void BigRat::zomValueOfF32(float f) {
-  if (isFinite(f)) mpq_set_d(value, f);
+// Values from plain numbers are canonical.
+void BigRat::zomValueOfI(int32_t n) {
+  mpq_set_si(value, n, 1);
+  canonical = true;
 }
 
+void BigRat::zomValueOfF32(float f) { zomValueOfF64(static_cast<double>(f)); }
+
 void BigRat::zomValueOfF64(double x) {
-  if (isFinite(x)) mpq_set_d(value, x);
+  if (!isFinite(x)) return;
+  mpq_set_d(value, x);
+  canonical = true;
 }
 
 // The nearest double, as a script host would pass it: exact up to 2^53.
-void BigRat::zomValueOfI64(int64_t n) { mpq_set_d(value, static_cast<double>(n)); }
+void BigRat::zomValueOfI64(int64_t n) { zomValueOfF64(static_cast<double>(n)); }
 
 void BigRat::zomSerialize(ZOM_Object*, uint32_t) {}
 

@@ -48,6 +48,10 @@ class BigRat : public NumberObject<BigRat> {
   uint32_t setDenumerator(ZOM_Object* argument);
   void getDenumerator(ZOM_Value* result);
   void canonicalize();
+  // "canonicalize" and the text form: mpq_canonicalize unless the value is
+  // known canonical already, which gives the same value without the gcd.
+  // False, and the value as it was, when the gcd would pass max_gcd_bits.
+  bool makeCanonical();
 
   // Conversions.
   uint32_t zomScanI(int32_t* target) override;
@@ -70,6 +74,11 @@ class BigRat : public NumberObject<BigRat> {
 
   mpq_t value;    // the first field after the header: other classes read it
   mpq_t scratch;  // a converted right-hand operand, for one operator call
+  // True while `value` is known to be in lowest terms, so that the text form
+  // can skip its gcd. Every path that may store a value with common factors
+  // clears it: the setters, a String, and an operator whose operand or
+  // value was not known canonical. GMP keeps canonical operands canonical.
+  bool canonical;
 
  private:
   void apply(int32_t code, const RatOperand& operand, ZOM_Value* result);

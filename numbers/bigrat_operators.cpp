@@ -18,11 +18,14 @@ struct RatOperand {
   mpq_srcptr r;        // Rational
   mpz_srcptr b;        // Integer
   ZOM_Object* object;  // Rational, Integer: handed to the base default
+  bool canonical;      // false only for a Rational not known canonical
 
-  static RatOperand integer32(int32_t n) { return {Int, n, 0.0f, nullptr, nullptr, nullptr}; }
-  static RatOperand real(float f) { return {Float, 0, f, nullptr, nullptr, nullptr}; }
-  static RatOperand rational(ZOM_Object* o, mpq_srcptr r) { return {Rational, 0, 0.0f, r, nullptr, o}; }
-  static RatOperand integer(ZOM_Object* o, mpz_srcptr b) { return {Integer, 0, 0.0f, nullptr, b, o}; }
+  static RatOperand integer32(int32_t n) { return {Int, n, 0.0f, nullptr, nullptr, nullptr, true}; }
+  static RatOperand real(float f) { return {Float, 0, f, nullptr, nullptr, nullptr, true}; }
+  static RatOperand rational(ZOM_Object* o, mpq_srcptr r, bool canonical) {
+    return {Rational, 0, 0.0f, r, nullptr, o, canonical};
+  }
+  static RatOperand integer(ZOM_Object* o, mpz_srcptr b) { return {Integer, 0, 0.0f, nullptr, b, o, true}; }
 };
 
 namespace {
@@ -133,8 +136,13 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
   if (mpz_sgn(num) == 0) return;
   mpz_srcptr den = mpq_denref(value);
   mpz_srcptr grows = left ? num : den;
-  mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
-  if (count > twos && uint64_t{mpz_sizeinbase(grows, 2)} + (count - twos) > max_part_bits) return;
+  // The twos are counted only near the bound: mpz_scan1 walks the zero
+  // limbs of a part such as a power of two.
+  uint64_t bits = bitLength(grows);
+  if (bits + count > max_part_bits) {
+    mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
+    if (count > twos && bits + (count - twos) > max_part_bits) return;
+  }
   if (left)
     mpq_mul_2exp(value, value, count);
   else
@@ -159,7 +167,7 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
     case Action::Assign:
       // A BigInt may be larger than a part may be.
       if (x.kind == RatOperand::Integer && limbBits(x.b) > max_part_bits) return;
-      load(value, x);
+      if (load(value, x)) canonical = x.canonical;
       return;
     case Action::Arithmetic: {
       mpq_srcptr right = rightOperand(scratch, x);
@@ -168,11 +176,13 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
       if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return;
       if (!resultFits(value, right)) return;
       rule.arithmetic(value, value, right);
+      // From canonical operands GMP gives a canonical result; from others
+      // it may keep common factors.
+      canonical = canonical && x.canonical;
       return;
     }
     case Action::Compare:
-      // A host may pass no record: then there is nowhere to answer.
-      if (result) result->initInt(compare(value, scratch, rule, x));
+      if (result) writeIntRecord(result, compare(value, scratch, rule, x));
       return;
     case Action::Negate:
       mpq_neg(value, value);
@@ -200,7 +210,8 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (!operand || !operand->isLive()) return;
   uint32_t id = operand->classID;
   if (zomIsA(id, clid_BigRat)) {
-    apply(code, RatOperand::rational(operand, static_cast<BigRat*>(operand)->value), result);
+    BigRat* r = static_cast<BigRat*>(operand);
+    apply(code, RatOperand::rational(operand, r->value, r->canonical), result);
   } else if (zomIsA(id, clid_BigInt)) {
     apply(code, RatOperand::integer(operand, static_cast<BigInt*>(operand)->value), result);
   } else if (zomIsA(id, ZOM_CLID_STRING)) {

@@ -94,6 +94,31 @@ TEST_F(BigIntOperatorTest, ShiftUpToTheBoundIsDone) {
   EXPECT_EQ(dec(x), "-1");
 }
 
+// The bound counts the value's exact bits, whatever its top limb holds: a
+// shift to exactly 2^29 bits is done, one more bit is refused.
+TEST_F(BigIntOperatorTest, ShiftBoundCountsExactBits) {
+  struct {
+    const char* value;  // 2^k or 2^k + 1, then its bit count
+    uint32_t bits;
+  } cases[] = {
+      {"1", 1}, {"-2147483648", 32}, {"4294967296", 33}, {"9223372036854775808", 64},
+      {"18446744073709551616", 65}, {"-36893488147419103233", 66}, {"340282366920938463463374607431768211456", 129},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const uint32_t room = (1u << 29) - c.bits;
+    ZOM_Object* x = bigint(c.value);
+    ZOM_Value r = poisonedRecord();
+    callAt<void>(x, POS_OPERATOR_I, ZOM_OP_SHL, static_cast<int32_t>(room + 1), &r);
+    EXPECT_EQ(dec(x), c.value);
+    callAt<void>(x, POS_OPERATOR_I, ZOM_OP_SHL, static_cast<int32_t>(room), &r);
+    EXPECT_EQ(mpz_sizeinbase(bigIntValue(x), 2), size_t{1} << 29);
+    callAt<void>(x, POS_OPERATOR_I, ZOM_OP_SHR, static_cast<int32_t>(room), &r);
+    EXPECT_EQ(dec(x), c.value);
+    EXPECT_TRUE(isPoisoned(r));
+  }
+}
+
 TEST_F(BigIntOperatorTest, ProductsPastTheBoundLeaveTheValue) {
   // 2^(2^28 - 1) squared has 2^29 - 1 bits: allowed. Squared again it would
   // pass the bound, and so would a further int product.

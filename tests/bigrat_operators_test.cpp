@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 #include "tests/support/rational_fixture.h"
@@ -168,6 +169,35 @@ TEST_F(BigRatOperatorTest, ResultsPastTheBoundLeaveTheValue) {
     SCOPED_TRACE(code);
     EXPECT_EQ(withObject(r, code, r), no_result);
     EXPECT_EQ(mpz_sizeinbase(mpq_numref(v), 2), bits);
+  }
+}
+
+// A shift may grow a part to exactly 2^29 bits; the twos of the other part
+// cancel first, so they count in the bound.
+TEST_F(BigRatOperatorTest, ShiftBoundCountsTheCancelledTwos) {
+  const uint32_t bound = 1u << 29;
+  struct {
+    const char* value;
+    int32_t code;
+    uint32_t count;
+    bool done;
+  } cases[] = {
+      {"1/1024", ZOM_OP_SHL, bound + 9, true},  {"1/1024", ZOM_OP_SHL, bound + 10, false},
+      {"1024", ZOM_OP_SHR, bound + 9, true},    {"1024", ZOM_OP_SHR, bound + 10, false},
+      {"3", ZOM_OP_SHR, bound - 1, true},       {"3", ZOM_OP_SHR, bound, false},
+      {"-3/7", ZOM_OP_SHL, bound - 2, true},    {"-3/7", ZOM_OP_SHL, bound - 1, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " code " + std::to_string(c.code) + " by " + std::to_string(c.count));
+    ZOM_Object* r = rat(c.value);
+    EXPECT_EQ(withInt(r, c.code, static_cast<int32_t>(c.count)), no_result);
+    if (!c.done) {
+      EXPECT_EQ(stored(r), c.value);
+      continue;
+    }
+    mpq_srcptr v = bigRatValue(r);
+    mpz_srcptr grown = c.code == ZOM_OP_SHL ? mpq_numref(v) : mpq_denref(v);
+    EXPECT_EQ(mpz_sizeinbase(grown, 2), size_t{bound});
   }
 }
 
@@ -398,6 +428,66 @@ TEST_F(BigRatOperatorTest, OperatorsMakeNoObjects) {
   }
   EXPECT_EQ(moduleObjectCount(), objects);
   EXPECT_EQ(host->newCalls(clidBigInt) + host->newCalls(clidBigRat) + host->newCalls(ZOM_CLID_STRING), 0u);
+}
+
+// The text form skips its gcd while the value is known to be in lowest
+// terms. Each door that can store common factors must make the next text
+// reduce them again; every case starts from a value the text form has just
+// reduced, so a door that keeps the old knowledge shows up as an unreduced
+// text.
+TEST_F(BigRatOperatorTest, TextReducesAfterEveryDoorThatStoresCommonFactors) {
+  struct Case {
+    const char* name;
+    const char* start;  // set by "setString", then reduced by a text
+    std::function<void(ZOM_Object*)> step;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"setString", "1/3", [&](ZOM_Object* r) { callObjectArg(r, "setString", text("6/4")); }, "3/2"},
+      {"setNumerator BigInt", "1/2", [&](ZOM_Object* r) { callObjectArg(r, "setNumerator", bigInt("4")); }, "2"},
+      {"setNumerator BigRat", "1/3", [&](ZOM_Object* r) { callObjectArg(r, "setNumerator", rat("-7/2")); }, "-1"},
+      {"setNumerator String", "1/3", [&](ZOM_Object* r) { callObjectArg(r, "setNumerator", text("9")); }, "3"},
+      {"setNumerator BigFloat", "1/4", [&](ZOM_Object* r) { callObjectArg(r, "setNumerator", bigFloat(2.5)); },
+       "1/2"},
+      {"setNumerator scan", "1/6", [&](ZOM_Object* r) {
+         ScanBox box(3.5);
+         callObjectArg(r, "setNumerator", &box);
+       }, "1/2"},
+      {"setDenumerator", "3", [&](ZOM_Object* r) { callObjectArg(r, "setDenumerator", bigInt("6")); }, "1/2"},
+      {"setDenumerator negative", "2", [&](ZOM_Object* r) { callObjectArg(r, "setDenumerator", bigInt("-4")); },
+       "-1/2"},
+      {"assign String", "1", [&](ZOM_Object* r) { withObject(r, ZOM_OP_ASSIGN, text("10/4")); }, "5/2"},
+      {"assign unreduced BigRat", "1", [&](ZOM_Object* r) { withObject(r, ZOM_OP_ASSIGN, rat("2/4")); }, "1/2"},
+      {"add unreduced BigRat", "1/3", [&](ZOM_Object* r) { withObject(r, ZOM_OP_ADD, rat("2/4")); }, "5/6"},
+      {"multiply by unreduced BigRat", "3", [&](ZOM_Object* r) { withObject(r, ZOM_OP_MUL, rat("2/4")); }, "3/2"},
+      // An unreduced value stays unreduced through arithmetic with a reduced
+      // operand, and through a shift.
+      {"int times unreduced", "1", [&](ZOM_Object* r) {
+         callObjectArg(r, "setString", text("2/4"));
+         withInt(r, ZOM_OP_MUL, 3);
+       }, "3/2"},
+      {"BigInt plus unreduced", "1", [&](ZOM_Object* r) {
+         callObjectArg(r, "setString", text("2/4"));
+         withObject(r, ZOM_OP_ADD, bigInt("1"));
+       }, "3/2"},
+      {"shift of unreduced", "1", [&](ZOM_Object* r) {
+         callObjectArg(r, "setString", text("2/4"));
+         withInt(r, ZOM_OP_SHL, 1);
+       }, "1"},
+      {"negation of unreduced", "1", [&](ZOM_Object* r) {
+         callObjectArg(r, "setString", text("2/4"));
+         withInt(r, ZOM_OP_NEG, 0);
+       }, "-1/2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZOM_Object* r = rat(c.start);
+    ASSERT_EQ(getString(r), c.start);
+    c.step(r);
+    EXPECT_EQ(textOf(r), c.text);
+    // In place, as before: the stored value is the reduced one.
+    EXPECT_EQ(stored(r), c.text);
+  }
 }
 
 // No BigRat ends up with a zero denominator, whichever door is tried; what

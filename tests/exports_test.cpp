@@ -188,3 +188,29 @@ TEST_F(ExportsTest, EveryOperationAndCopyOperationIsExported) {
     wanted.insert(std::string("ZOM_String::") + op);
   for (const std::string& prefix : wanted) EXPECT_TRUE(hasMember(prefix)) << "missing: " << prefix;
 }
+
+// What the plug-in takes from outside: GMP and the C library, nothing of
+// the C++ runtime (linked in and hidden), so that a host written in C loads
+// no libstdc++ or libgcc_s for it. The sanitizer build brings its runtime.
+TEST(PluginImports, OnlyGmpAndTheCLibrary) {
+  if (RAVLO_ASAN) GTEST_SKIP() << "the sanitizer runtime is linked dynamically";
+  std::string command = std::string(RAVLO_NM) + " -D --undefined-only '" + defaultPluginPath() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[4096];
+  int imports = 0;
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream in(line);
+    std::string type, name;
+    in >> type >> name;
+    if (name.empty()) continue;
+    ++imports;
+    const bool gmp = startsWith(name, "__gmp");
+    const bool libc = name.find("@GLIBC_") != std::string::npos;
+    // Weak hooks every shared object carries; no library defines them here.
+    const bool hook = type == "w" && name.find('@') == std::string::npos;
+    EXPECT_TRUE(gmp || libc || hook) << "imported: " << name;
+  }
+  pclose(pipe);
+  EXPECT_GT(imports, 20);
+}

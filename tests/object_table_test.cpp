@@ -17,27 +17,22 @@
 #include "tests/support/sanitizer.h"
 #include "tests/support/table_calls.h"
 
-// Outside the sanitizer build the test watches the global heap release, so
-// that "position 0 with bit 0 frees" is seen, not assumed, where the
-// plug-in's release binds to this replacement like every other one in the
-// process. Under AddressSanitizer its leak check does that job.
-#define RAVLO_WATCH_FREES (!RAVLO_ASAN && RAVLO_PLUGIN_SHARES_OPERATOR_DELETE)
+// Outside the sanitizer build the test watches the C heap's release, so
+// that "position 0 with bit 0 frees" is seen, not assumed: the plug-in's
+// operator delete ends in free, which binds to this one like every other
+// free in the process where the plug-in shares the C library's free. Under
+// AddressSanitizer its leak check does that job.
+#define RAVLO_WATCH_FREES (!RAVLO_ASAN && RAVLO_PLUGIN_SHARES_FREE)
 
 #if RAVLO_WATCH_FREES
 namespace {
-const void* last_freed = nullptr;
-}
-void* operator new(std::size_t size) {
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  last_freed = p;
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  last_freed = p;
-  std::free(p);
+const void* watched = nullptr;
+bool watched_freed = false;
+}  // namespace
+extern "C" void __libc_free(void* p);
+extern "C" void free(void* p) {
+  if (p && p == watched) watched_freed = true;
+  __libc_free(p);
 }
 #endif
 
@@ -169,11 +164,13 @@ TEST_F(ObjectTableTest, PositionZeroDestroysAndFreesOnBitZero) {
     make(kept);
     EXPECT_EQ(moduleObjectCount(), before + (c.counted ? 1 : 0));
 #if RAVLO_WATCH_FREES
-    last_freed = nullptr;
+    watched = kept;
+    watched_freed = false;
 #endif
     callAt<void>(kept, 0, 0u);
 #if RAVLO_WATCH_FREES
-    EXPECT_EQ(last_freed, nullptr);
+    EXPECT_FALSE(watched_freed);
+    watched = nullptr;
 #endif
     EXPECT_EQ(moduleObjectCount(), before);
     if (c.counted) {
@@ -186,11 +183,13 @@ TEST_F(ObjectTableTest, PositionZeroDestroysAndFreesOnBitZero) {
     void* freed = ::operator new(c.size);
     make(freed);
 #if RAVLO_WATCH_FREES
-    last_freed = nullptr;
+    watched = freed;
+    watched_freed = false;
 #endif
     callAt<void>(freed, 0, 1u);
 #if RAVLO_WATCH_FREES
-    EXPECT_EQ(last_freed, freed);
+    EXPECT_TRUE(watched_freed);
+    watched = nullptr;
 #endif
     EXPECT_EQ(moduleObjectCount(), before);
   }

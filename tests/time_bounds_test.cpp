@@ -49,7 +49,7 @@ TEST_F(TimeBoundTest, FractionsBeyondTheGcdBoundAreNeitherReducedNorWritten) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ZOM_Object* r = own(make("BigRat"));
+    ZOM_Object* r = rat("2/4");  // known not to be in lowest terms
     setNotInLowestTerms(r, c.bit);
     mpq_t before;
     mpq_init(before);
@@ -90,8 +90,10 @@ TEST_F(TimeBoundTest, FractionsBeyondTheGcdBoundAreNeitherReducedNorWritten) {
 }
 
 TEST_F(TimeBoundTest, AnIntegerOfAnySizeIsInLowestTerms) {
-  ZOM_Object* r = own(make("BigRat"));
+  ZOM_Object* r = rat("2/4");  // known not to be in lowest terms
+  mpz_set_ui(mpq_numref(bigRatValue(r)), 0);
   mpz_setbit(mpq_numref(bigRatValue(r)), gcd_bound * 4);
+  mpz_set_ui(mpq_denref(bigRatValue(r)), 1);
   callVoid(r, "canonicalize");
   EXPECT_EQ(mpz_scan1(mpq_numref(bigRatValue(r)), 0), gcd_bound * 4);
   EXPECT_EQ(mpz_cmp_ui(mpq_denref(bigRatValue(r)), 1), 0);

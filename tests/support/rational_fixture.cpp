@@ -21,9 +21,11 @@ ZOM_Object* RationalTest::own(ZOM_Object* object) {
   return object;
 }
 
-ZOM_Object* RationalTest::rat(const char* text) {
+ZOM_Object* RationalTest::rat(const char* t) {
+  // Through "setString", as a host stores a fraction: the object then knows
+  // that its value may not be in lowest terms.
   ZOM_Object* o = own(make("BigRat"));
-  EXPECT_EQ(mpq_set_str(bigRatValue(o), text, 10), 0) << text;
+  EXPECT_EQ(callObjectArg(o, "setString", text(t)), 1) << t;
   return o;
 }
 

@@ -40,7 +40,7 @@ class RationalTest : public PluginTest {
   // Destroys every object the helpers made, before the plug-in goes.
   void TearDown() override;
 
-  // A BigRat holding `text` as GMP reads it in radix 10, not canonicalised.
+  // A BigRat set by "setString" to `text` in radix 10, not canonicalised.
   ZOM_Object* rat(const char* text);
   ZOM_Object* bigInt(const char* text);
   ZOM_Object* bigFloat(double x);

@@ -1,0 +1,85 @@
+// ravlo-shell: run a script, a one-liner (-e), a script on standard input,
+// or a REPL at a terminal, over the ravlo plug-in.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "shell/line_editor.h"
+#include "shell/repl.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char* const usage =
+    "usage: ravlo-shell [--trace] [--check] [--plugin PATH] [FILE | -e CODE]\n"
+    "  FILE          run a script (.rv); without FILE or -e: the script on standard\n"
+    "                input, or a REPL when standard input is a terminal\n"
+    "  -e CODE       run CODE\n"
+    "  --trace       print every call into the plug-in (to standard error)\n"
+    "  --check       at exit, report the plug-in's objects still alive; fail if any\n"
+    "  --plugin PATH load the plug-in from PATH\n";
+
+bool readAll(std::FILE* in, std::string& text) {
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
+  return !std::ferror(in);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ShellOptions options;
+  const char* file = nullptr;
+  const char* code = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!std::strcmp(a, "--trace")) {
+      options.trace = true;
+    } else if (!std::strcmp(a, "--check")) {
+      options.check = true;
+    } else if (!std::strcmp(a, "--plugin") && i + 1 < argc) {
+      options.plugin_path = argv[++i];
+    } else if (!std::strcmp(a, "--leak-for-test") && i + 1 < argc) {
+      options.leak_for_test = std::atoi(argv[++i]);
+    } else if (!std::strcmp(a, "-e") && i + 1 < argc && !code && !file) {
+      code = argv[++i];
+    } else if (!std::strcmp(a, "-h") || !std::strcmp(a, "--help")) {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (a[0] != '-' && !file && !code) {
+      file = a;
+    } else {
+      std::fprintf(stderr, "ravlo-shell: unexpected argument '%s'\n%s", a, usage);
+      return 2;
+    }
+  }
+
+  std::string source, name;
+  bool repl = false;
+  if (code) {
+    source = code;
+    name = "-e";
+  } else if (file) {
+    std::FILE* in = std::fopen(file, "rb");
+    bool ok = in && readAll(in, source);
+    if (in) std::fclose(in);
+    if (!ok) {
+      std::fprintf(stderr, "ravlo-shell: cannot read %s\n", file);
+      return 1;
+    }
+    name = file;
+  } else if (shell::LineEditor::interactive()) {
+    repl = true;
+  } else {
+    readAll(stdin, source);
+    name = "<stdin>";
+  }
+
+  Shell shell(options);
+  if (!shell.loaded()) return 1;
+  int status = repl ? shell::runRepl(shell) : shell.run(source, name);
+  int checked = shell.finish();
+  return status ? status : checked;
+}

@@ -1,0 +1,12 @@
+// The REPL: read a line (more while a brace or parenthesis is open), run it
+// in the same shell, show errors and go on.
+#pragma once
+
+class Shell;
+
+namespace shell {
+
+// Runs until the end of input; the answer is 0.
+int runRepl(Shell& shell);
+
+}  // namespace shell

@@ -1,0 +1,118 @@
+// The runner: walks the tree. Names are slots (globals, or locals of the
+// running frame); each value-making node writes into its own temporary slot,
+// whose object is made once and reassigned on later runs, so that a loop in
+// its steady state allocates nothing. An assignment takes a temporary over
+// by exchanging objects, and `x op= y` works on x's object in place.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/diagnostics.h"
+#include "shell/tree.h"
+#include "shell/values.h"
+
+class ZOM_Object;
+
+namespace shell {
+
+class Bridge;
+struct ClassInfo;
+
+class Runner {
+ public:
+  Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // Runs a compiled unit; throws ScriptError at the first error.
+  void run(const Unit& unit);
+  // Releases every object the runner holds (globals, frames, spares).
+  void releaseAll();
+
+ private:
+  enum class Flow { normal, break_loop, continue_loop, return_value };
+  using Frame = std::vector<Value>;
+
+  Flow execBlock(const Block& block);
+  Flow exec(const Stmt& s);
+  Value& eval(const Expr& e);
+
+  Value& slot(const Slot& s) { return s.global ? globals_[s.index] : locals_[s.index]; }
+  Value& temp(uint32_t index) { return locals_[index]; }
+  Value& need(const Expr& e, Value& v);
+  // An operand's value: constants and variables without a call, the rest
+  // through eval; never nothing.
+  Value& operand(const Expr& e) {
+    if (e.kind == ExprKind::constant) return const_cast<Value&>(e.constant);
+    if (e.kind == ExprKind::variable) {
+      Value& v = slot(e.var);
+      if (v.kind != Kind::none) return v;
+    }
+    return need(e, eval(e));
+  }
+  [[noreturn]] void fail(const Pos& p, const std::string& message);
+
+  // Values.
+  void release(Value& v);
+  void copyInto(Value& dst, const Value& src, const Pos& p);
+  void setString(Value& dst, const char* text);
+  bool truth(const Expr& e, Value& v);
+  void printValue(std::string& line, const Value& v, const Pos& p);
+  // An object's text form into text_; an error when it gives none.
+  const char* objectText(const Value& v, const Pos& p);
+  std::string describe(const Value& v) const;
+
+  // Objects.
+  const ClassInfo& classOf(const Value& v) const;
+  // Makes `t` hold an object of `cls`, reusing the one it has when it is of
+  // that class; its settings follow `a` and `b` (operands of that class) or
+  // the class's defaults.
+  ZOM_Object* prepare(Value& t, const ClassInfo& cls, const Value* a, const Value* b, const Pos& p);
+  // The settings of `o` (of class cls): the largest of a's and b's of that
+  // class, or the class's defaults.
+  void adjustSettings(ZOM_Object* o, const ClassInfo& cls, const Value* a, const Value* b);
+  // One operator call; the answer of a comparison (0 otherwise).
+  int32_t apply(ZOM_Object* target, Op op, const Value& operand);
+  // Division or remainder by zero is an error, checked before the call.
+  void checkDivisor(const Pos& at, Op op, const Value& divisor);
+
+  // Operators.
+  // `a_is_temp`: a is the temporary of the left operand's node, which the
+  // operator may take over.
+  void binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
+  void objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
+  void intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t);
+  void realBinary(const Pos& p, Op op, double a, double b, Value& t);
+  void bigFrom(Value& t, int64_t n, const Pos& p);
+  void negate(const Pos& p, Value& a, Value& t);
+  void forwardPrinted();
+
+  // Calls.
+  void callFunction(const Expr& e, Value& t);
+  void callMethod(const Expr& e, Value& t);
+  void construct(const Expr& e, Value& t);
+  void builtin(const Expr& e, Value& t);
+  void takeAnswer(const Expr& e, struct Answer& a, Value& t);
+
+  Bridge& bridge_;
+  Program& program_;
+  std::FILE* out_;
+  std::FILE* err_;
+  std::vector<Value> globals_;
+  std::vector<std::unique_ptr<Frame>> frames_;  // frames_[0]: the top level's temporaries
+  Value* locals_ = nullptr;
+  size_t depth_ = 0;
+  Value return_value_;
+  ZOM_Object* text_ = nullptr;  // the host string objects write their text into
+  std::string line_;
+  const ClassInfo* bigint_ = nullptr;
+  uintptr_t stack_base_ = 0;
+  uintptr_t stack_budget_ = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,52 @@
+// ravlo-shell as a library: a small script language over the loaded plug-in.
+// The program (main.cpp), the tests, the benchmarks and the fuzz target all
+// drive it through this class. One Shell at a time per copy of the module:
+// the module keeps the one host that initialised it.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+struct ShellOptions {
+  bool trace = false;  // print every call into the plug-in (to err)
+  bool check = false;  // at finish(), report the plug-in's objects still alive; fail if any
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+  const char* plugin_path = nullptr;  // default: RAVLO_PLUGIN_PATH
+  // Test hook: objects made through a factory and not released before the
+  // check (released only after it), so that a test can watch --check fail.
+  int leak_for_test = 0;
+};
+
+class Shell {
+ public:
+  explicit Shell(const ShellOptions& options);
+  ~Shell();
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  // Whether the plug-in was loaded; when not, the error was printed to err.
+  bool loaded() const;
+  // Compiles and runs a whole source: 0 ok, 1 error (printed to err). A
+  // compile error stops it before it runs. Globals and functions stay for
+  // the next run.
+  int run(const std::string& source, const std::string& name);
+  // One REPL line (or a block of lines): keeps variables and functions,
+  // prints a bare expression's value, and knows "help" and "classes".
+  int runLine(const std::string& line);
+  // The plug-in's objects alive now, its class templates not counted (after
+  // finish(): all that are still alive).
+  int liveObjects() const;
+  // Releases every object, calls ZOM_Exit and, with `check`, reports the
+  // objects still alive: 0 ok, 1 leaked. The destructor calls it if needed.
+  int finish();
+
+  // The REPL's help text and class listing.
+  std::string help() const;
+  std::string classes() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,431 @@
+// The shell's language and program, as tables of small scripts with the
+// output they must print or the error (message, line, column) they must
+// stop at. Expected numbers were worked out by hand or with Python.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
+
+#include "shell/shell.h"
+
+namespace {
+
+struct Outcome {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(std::FILE* f) {
+  std::string s;
+  std::rewind(f);
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+Outcome runScript(const std::string& source, ShellOptions options = ShellOptions()) {
+  options.out = std::tmpfile();
+  options.err = std::tmpfile();
+  Outcome o;
+  {
+    Shell shell(options);
+    EXPECT_TRUE(shell.loaded());
+    o.status = shell.run(source, "t.rv");
+    int finished = shell.finish();
+    if (options.check) o.status = o.status * 10 + finished;
+  }
+  o.out = slurp(options.out);
+  o.err = slurp(options.err);
+  return o;
+}
+
+std::string tempPath(const char* name) {
+  const char* dir = std::getenv("TMPDIR");
+  static const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  return std::string(dir && *dir ? dir : "/tmp") + "/ravlo_shell_test_" + std::to_string(stamp) + "_" + name;
+}
+
+struct OutputCase {
+  const char* source;
+  const char* output;
+};
+
+TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
+  const OutputCase cases[] = {
+      {"print 1 + 2 * 3, (1 + 2) * 3", "7 9\n"},
+      {"print 1 + 2 << 1, 1 < 2 == 1, 2 * 3 % 4, 1 | 2 ^ 3 & 1", "6 1 2 3\n"},
+      // ints: exact, floor division, BigInt when a result leaves 32 bits
+      {"print -7 / 2, -7 % 2, 7 / -2, 7 % -2", "-4 1 -4 -1\n"},
+      {"print 2147483647 + 1, -2147483648 - 1, 65536 * 65536", "2147483648 -2147483649 4294967296\n"},
+      {"print classname(2147483647 + 1), classname(2147483646 + 1)", "BigInt int\n"},
+      {"print -2147483648 / -1, -(-2147483648)", "2147483648 2147483648\n"},
+      {"print 1 << 40, 1 << 31, 3 << 100, -1 >> 40, -8 >> 1", "1099511627776 2147483648 3802951800684688204490109616128 -1 -4\n"},
+      {"print 1 && 0, 0 || 2, !0, !5, 6 ^ 3", "0 1 1 0 5\n"},
+      // literals
+      {"print 0x10, 0x7fffffff, 0xffffffff, 0x100000000, -0x80000000, classname(-0x80000000)",
+       "16 2147483647 4294967295 4294967296 -2147483648 int\n"},
+      {"print 0x123456789abcdef0123456789, -0xFFFFFFFFFF", "90144042682896311822508713865 -1099511627775\n"},
+      {"print 123456789012345678901234567890, -2147483648, classname(-2147483648)",
+       "123456789012345678901234567890 -2147483648 int\n"},
+      {"print 1.5, 2e-3, 0.1, 1 / 2.0, 7 % 2.5", "1.5 0.002 0.10000000000000001 0.5 2\n"},
+      {"print \"a\\tb\\\"c\\\\\", \"x\\ny\"", "a\tb\"c\\ x\ny\n"},
+      {"print", "\n"},
+      {"# a comment\nprint 1; print 2 # and another\n\n", "1\n2\n"},
+      // construction and the operators on objects
+      {"print BigInt(2) << 100, BigInt(1) << 100", "2535301200456458802993406410752 1267650600228229401496703205376\n"},
+      {"print BigInt(\"-123\"), BigInt(2.9), BigRat(0.75), BigFloat(0.5), BigFloat(1000)", "-123 2 3/4 5.E-1 1.E3\n"},
+      {"print BigRat(\"1/3\") + BigRat(\"1/6\"), BigRat(1) / 3 * 3, 1 + BigRat(\"1/2\")", "1/2 1 3/2\n"},
+      {"x = BigInt(1) + BigRat(\"1/2\")\nprint classname(x), x", "BigRat 3/2\n"},
+      {"print classname(BigRat(1) * BigFloat(2)), classname(3 * BigInt(2)), 3 - BigInt(5)", "BigFloat BigInt -2\n"},
+      {"print BigInt(3) < 5, BigInt(3) == 3, 5 > BigInt(3), BigRat(\"1/2\") < BigInt(1), BigInt(2) != 2",
+       "1 1 1 1 0\n"},
+      {"print -BigInt(3), -BigRat(\"1/2\"), !BigInt(0), !BigInt(7)", "-3 -1/2 1 0\n"},
+      {"print BigInt(6) & 3, BigInt(6) | 3, BigInt(6) ^ 3, BigInt(-7) / 2, BigInt(-7) % 3", "2 7 5 -4 2\n"},
+      // a double acts on a number object as its integer part, as the plug-in defines
+      {"print BigInt(10) + 2.9, BigFloat(1) + 0.5", "12 1.\n"},
+      // variables hold values: assignment copies, op= works in place
+      {"x = BigInt(5)\ny = x\nx += 1\nprint y, x", "5 6\n"},
+      {"x = BigInt(10)\nx /= 3\nprint x\nx %= 2\nprint x\nx -= 5\nx *= -2\nx <<= 3\nprint x", "3\n1\n64\n"},
+      {"x = 5\nx += BigRat(\"1/2\")\nprint x, classname(x)", "11/2 BigRat\n"},
+      {"x = BigInt(1)\nx += BigFloat(0.5)\nprint classname(x)", "BigFloat\n"},
+      // a BigFloat result keeps the precision of its operands
+      {"x = BigFloat(1, 1000)\ny = x / 3\ny.setDigits(60)\nprint y, x.getPrecision() == y.getPrecision()",
+       "3.33333333333333333333333333333333333333333333333333333333333E-1 1\n"},
+      {"x = BigFloat(1, 100)\ny = BigFloat(1, 1000) / 3\nz = (x * 1) + y\nz.setDigits(60)\nprint z",
+       "1.33333333333333333333333333333333333333333333333333333333333\n"},
+      {"x = BigFloat(2, 300)\nx.setDigits(30)\ny = x\nprint y, y.getDigits(), y.getPrecision() == x.getPrecision()",
+       "2. 30 1\n"},
+      {"print BigFloat(1, 1000).getPrecision() >= 1000, BigFloat(1).getPrecision()", "1 64\n"},
+      // methods, through the method table
+      {"x = BigInt(255)\nx.setBase(16)\nprint x, x.getString(), x.getBase()", "ff ff 16\n"},
+      {"x = BigInt(0)\nprint x.setString(\"123\"), x, x.setString(\"zz\")", "1 123 0\n"},
+      {"q = BigRat(\"6/4\")\nprint q.getNumerator(), q, q.getNumerator(), classname(q.getDenumerator())",
+       "6 3/2 3 BigInt\n"},
+      {"x = BigInt(1)\ny = BigInt(2)\nx.swap(y)\nprint x, y", "2 1\n"},
+      {"x = BigInt(7)\nr = x.operator(8, BigInt(7))\nprint r", "1\n"},
+      {"x = BigInt(1)\nfor i in 1..101 { x *= i }\nprint digits(x), digits(-12345), digits(0)", "158 5 1\n"},
+      {"x = BigInt(255)\nx.setBase(16)\nprint digits(x), x", "3 ff\n"},
+      // the radix a script sets stays while the shell makes objects
+      {"x = BigInt(255)\nfor i in 0..2 { x.setBase(16)\n print x + 1, BigInt(10), x.getBase() }",
+       "100 a 16\n100 a 16\n"},
+      {"f = BigFloat(2.5)\nf.setBase(2)\ng = f * 2\nprint g, BigRat(\"3/4\"), g.getBase()", "1.01E2 3/4 2\n"},
+      // statements
+      {"for i in 0..10 { if i == 3 { continue } if i == 6 { break } print i }", "0\n1\n2\n4\n5\n"},
+      {"for i in 5..2 { print i }\nprint \"none\"", "none\n"},
+      {"x = 5\nif x < 3 { print \"a\" } else if x < 7 { print \"b\" } else { print \"c\" }", "b\n"},
+      {"if 0 {\n  print 1\n}\nelse {\n  print 2\n}", "2\n"},
+      {"i = 0; s = 0\nwhile i < 100 { i += 1; s += i }\nprint s", "5050\n"},
+      {"if BigInt(0) { print 1 } else { print 0 }\nif \"\" { print 1 } else { print 0 }", "0\n0\n"},
+      // functions: own locals, recursion, values not references
+      {"fn gcd(a, b) { while b != 0 { t = a % b; a = b; b = t } return a }\nprint gcd(1071, 462)", "21\n"},
+      {"fn fib(n) { if n < 2 { return n } return fib(n - 1) + fib(n - 2) }\nprint fib(20)", "6765\n"},
+      {"print twice(21)\nfn twice(n) { return n * 2 }", "42\n"},
+      {"x = 1\nfn f() { x = 2\n return x }\nprint f(), x", "2 1\n"},
+      {"fn inc(v) { v += 1\n return v }\na = BigInt(5)\nb = inc(a)\nprint a, b", "5 6\n"},
+      {"fn f(n) { if n > 0 { return } print \"no\" }\nf(1)\nf(0)", "no\n"},
+      {"fn id(v) { return v }\na = BigInt(1)\nb = id(a)\nb += 1\nc = (a + 0) * 5 + 1\nprint a, b, c", "1 2 6\n"},
+      {"fn fact(n) { if n < 2 { return BigInt(1) } return n * fact(n - 1) }\nprint digits(fact(1000))", "2568\n"},
+      {"fn p(a,\n b) {\n return a +\n b }\nprint p(\n1,\n2)", "3\n"},
+  };
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    Outcome o = runScript(c.source);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, c.output);
+  }
+}
+
+struct ErrorCase {
+  const char* source;
+  const char* message;
+  unsigned line;
+  unsigned column;
+};
+
+TEST(ShellLanguage, ErrorsNameTheirPlace) {
+  const ErrorCase cases[] = {
+      {"print y", "unknown name 'y'", 1, 7},
+      {"print 1 +", "expected an expression, found end of input", 1, 10},
+      {"print $", "unexpected character '$'", 1, 7},
+      {"print \"abc", "unterminated string", 1, 7},
+      {"print \"a\\q\"", "unknown escape in string (use \\n \\t \\\" \\\\)", 1, 9},
+      {"if 1 { print 1 ", "expected '}' before the end of input", 1, 16},
+      {"x = 1 2", "expected end of statement, found integer", 1, 7},
+      {"break", "'break' outside a loop", 1, 1},
+      {"return 1", "'return' outside a function", 1, 1},
+      {"if 1 { fn f() { } }", "functions are defined at the top level only", 1, 8},
+      {"fn f(a) { return a }\nprint f(1, 2)", "function 'f' takes 1 argument, given 2", 2, 7},
+      {"fn f() { return g }", "unknown name 'g'", 1, 17},
+      {"x = 1\nfn f() { return x }", "unknown name 'x' (a function sees only its parameters and own variables)", 2, 17},
+      {"print frob(1)", "unknown function 'frob'", 1, 7},
+      {"print 1 / 0", "division by zero", 1, 9},
+      {"print 1 % 0", "remainder by zero", 1, 9},
+      {"print 1.5 / 0.0", "division by zero", 1, 11},
+      {"x = BigInt(7)\nx %= 0", "remainder by zero", 2, 6},
+      {"x = 7\nx /= 0", "division by zero", 2, 6},
+      {"x = BigInt(7)\ny = x / BigInt(0)", "division by zero", 2, 7},
+      {"x = BigRat(7)\ny = 1 / x.getNumerator() / BigRat(0)", "division by zero", 2, 26},
+      {"x = BigInt(7)\nx /= 0.5", "division by zero: a double divisor acts on an object as its integer part, here 0", 2, 6},
+      {"x = BigInt(7)\nx.frob(1)",
+       "BigInt has no method 'frob'; its methods: operator, setInt, getInt, setBase, getBase, setString, getString, swap",
+       2, 3},
+      {"x = BigInt(7)\nx.setInt(1, 2)", "BigInt.setInt takes 1 argument, given 2", 2, 3},
+      {"x = BigInt(7)\nx.setInt(\"a\")", "argument 1 of BigInt.setInt must be an int, not a string", 2, 10},
+      {"x = BigInt(7)\nx.swap(1)", "argument 1 of BigInt.swap must be an object or a string, not an int", 2, 8},
+      {"x = BigInt(7)\ny = x.setInt(1) + 1", "method 'setInt' gives no value", 2, 7},
+      {"print 5.5.foo()", "a double has no methods", 1, 11},
+      {"x = \"a\" + 1", "'+' does not apply to a string", 1, 9},
+      {"print 1.5 << 1", "'<<' needs ints or objects, not a double", 1, 11},
+      {"print 1 << -1", "negative shift count", 1, 9},
+      {"for i in 0..2.5 { }", "a range runs over ints, and this is a double", 1, 13},
+      {"x = BigFloat(1, 0)", "the precision must be at least 1 bit", 1, 17},
+      {"x = BigInt(1, 2)", "BigInt() takes one value, given 2 arguments", 1, 5},
+      {"x = BigFloat()", "BigFloat() takes a value and optionally a precision in bits, given 0 arguments", 1, 5},
+      {"fn f() { return f() }\nf()", "calls nested too deeply (a recursion without end?)", 1, 17},
+      {"fn f() { }\nprint f() + 1", "function 'f' returned no value", 2, 7},
+      {"if 0 { y = 1 }\nprint y", "'y' has no value", 2, 7},
+      {"save(BigInt(1), \"x\")", "save() writes a BigFloat, not a BigInt", 1, 6},
+      {"save(BigFloat(1), 5)", "save() needs a file name (a string), not an int", 1, 19},
+      {"print load(\"/nonexistent/ravlo\")", "cannot open '/nonexistent/ravlo' for reading", 1, 12},
+      {"x = BigInt(1)\nprint x\nx.setBase(99)\nprint 1, x",
+       "BigInt gave no text (a radix without digits, or a text too long for a string)", 4, 10},
+      {"print digits(BigRat(1))", "digits() counts the digits of a BigInt, not of a BigRat", 1, 14},
+      {"print time(1)", "time() takes 0 arguments, given 1", 1, 7},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    Outcome o = runScript(c.source);
+    EXPECT_EQ(o.status, 1);
+    char expected[512];
+    std::snprintf(expected, sizeof expected, "t.rv:%u:%u: error: %s\n", c.line, c.column, c.message);
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), expected) << o.err;
+    // The line itself and a caret under the column.
+    size_t caret = o.err.find('^');
+    ASSERT_NE(caret, std::string::npos);
+    size_t line_start = o.err.rfind('\n', caret) + 1;
+    EXPECT_EQ(caret - line_start, c.column - 1 + 2);
+  }
+}
+
+TEST(ShellLanguage, AScriptStopsAtItsFirstError) {
+  // A compile error stops it before it runs; a run-time error where it is.
+  Outcome o = runScript("print 1\nprint nope\nprint 3");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "t.rv:2:7: error: unknown name 'nope'\n  print nope\n        ^\n");
+  o = runScript("print 1\nprint 2 % 0\nprint 3");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "1\n");
+  EXPECT_EQ(o.err, "t.rv:2:9: error: remainder by zero\n  print 2 % 0\n          ^\n");
+}
+
+TEST(ShellLanguage, InputThatNeverEndsIsRefusedNotFollowed) {
+  const std::string cases[] = {
+      std::string(100000, '('),
+      "x = " + std::string(100000, '-') + "1",
+      [] {
+        std::string s;
+        for (int i = 0; i < 5000; ++i) s += "if 1 {";
+        return s;
+      }(),
+      "print " + std::string(3000, '!') + "1",
+      [] {
+        std::string s = "x = 1";
+        for (int i = 0; i < 100000; ++i) s += " + 1";
+        return s;
+      }(),
+      [] {
+        std::string s = "x = BigInt(1)\nx";
+        for (int i = 0; i < 100000; ++i) s += ".getBase()";
+        return s;
+      }(),
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c.substr(0, 20));
+    Outcome o = runScript(c);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.err.find("nested too deeply"), std::string::npos) << o.err;
+  }
+}
+
+TEST(ShellLanguage, SaveAndLoadABigFloat) {
+  std::string path = tempPath("f.bin");
+  Outcome o = runScript("f = BigFloat(1, 512)\nf /= 3\nsave(f, \"" + path + "\")\ng = load(\"" + path +
+                        "\")\nprint g == f, g.getPrecision() == f.getPrecision(), classname(g)");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "1 1 BigFloat\n");
+
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("BigRat\n", f);
+  std::fclose(f);
+  o = runScript("g = load(\"" + path + "\")");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "t.rv:1:10: error: '" + path + "' holds no BigFloat record");
+
+  // The header alone: the record that should follow it is missing, and the
+  // plug-in reads no value from it.
+  f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite("BigFloat", 1, 9, f);
+  std::fclose(f);
+  o = runScript("g = load(\"" + path + "\")");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "t.rv:1:10: error: '" + path + "' holds no BigFloat record");
+  std::remove(path.c_str());
+}
+
+TEST(ShellProgram, TraceShowsEveryCallIntoThePlugin) {
+  ShellOptions options;
+  options.trace = true;
+  // The shift is past the plug-in's bound: it refuses, the value stays 1,
+  // and the trace shows the call.
+  Outcome o = runScript("x = BigInt(5)\nx += 3\nprint x < 10\ny = BigInt(1)\ny <<= 2147483647\nprint y", options);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "1\n1\n");
+  for (const char* line : {
+           "[trace] 3 zomNewObject(BigInt) -> BigInt\n",
+           "[trace] 50 zomOperatorI(BigInt, ZOM_OP_ASSIGN, 5) -> (none)\n",
+           "[trace] 50 zomOperatorI(BigInt, ZOM_OP_ADD, 3) -> (none)\n",
+           "[trace] 50 zomOperatorI(BigInt, ZOM_OP_CLT, 10) -> int 1\n",
+           "[trace] 50 zomOperatorI(BigInt, ZOM_OP_SHL, 2147483647) -> (none)\n",
+           "[trace] 48 zomToString(BigInt, String) -> 1 \"1\"\n",
+           "[trace] 0 zomDestroy(BigInt, 1) -> (none)\n",
+           "[trace] ZOM_Exit\n",
+       }) {
+    EXPECT_NE(o.err.find(line), std::string::npos) << line << o.err;
+  }
+  Outcome m = runScript("x = BigFloat(1)\nx.setDigits(5)\nprint x.getString()", options);
+  EXPECT_NE(m.err.find("[trace] method 3 setDigits(BigFloat, 5) -> (none)\n"), std::string::npos) << m.err;
+  EXPECT_NE(m.err.find("[trace] method 8 getString(BigFloat) -> string \"1.\" (owned)\n"), std::string::npos) << m.err;
+}
+
+TEST(ShellProgram, CheckCountsWhatIsStillAlive) {
+  ShellOptions options;
+  options.check = true;
+  // Objects made on the way to an error are released too.
+  Outcome clean = runScript("x = BigInt(1)\ny = (x + 1) * (BigRat(x) / 0)", options);
+  EXPECT_EQ(clean.status, 10);
+  EXPECT_NE(clean.err.find("ravlo-shell: check: no objects alive at exit\n"), std::string::npos) << clean.err;
+
+  options.leak_for_test = 2;
+  Outcome leaked = runScript("print 1", options);
+  EXPECT_EQ(leaked.status, 1);
+  EXPECT_NE(leaked.err.find("ravlo-shell: check: 2 plug-in objects and 0 host objects still alive at exit\n"),
+            std::string::npos)
+      << leaked.err;
+}
+
+TEST(ShellProgram, TemporariesAreMadeOnceNotPerRun) {
+  ShellOptions options;
+  options.trace = true;
+  Outcome o = runScript(
+      "x = BigInt(1)\na = BigInt(1103515245)\nm = BigInt(2147483648)\n"
+      "for i in 0..200 { x = (x * a + 12345) % m\n y = x\n x += 1 }\nprint x",
+      options);
+  EXPECT_EQ(o.status, 0) << o.err;
+  // From Python: x = 1; 200 times: x = (x * 1103515245 + 12345) % 2**31; x += 1
+  EXPECT_EQ(o.out, "1195765649\n");
+  size_t made = 0;
+  for (size_t at = o.err.find("zomNewObject"); at != std::string::npos; at = o.err.find("zomNewObject", at + 1))
+    ++made;
+  EXPECT_LE(made, 10u);
+}
+
+TEST(ShellProgram, ReplKeepsVariablesAndFunctionsAndGoesOnAfterErrors) {
+  ShellOptions options;
+  options.out = std::tmpfile();
+  options.err = std::tmpfile();
+  {
+    Shell shell(options);
+    ASSERT_TRUE(shell.loaded());
+    EXPECT_EQ(shell.runLine("x = BigInt(5)\n"), 0);
+    EXPECT_EQ(shell.runLine("x * 2\n"), 0);
+    EXPECT_EQ(shell.runLine("fn sq(a) {\n  return a * a\n}\n"), 0);
+    EXPECT_EQ(shell.runLine("sq(x)\n"), 0);
+    EXPECT_EQ(shell.runLine("print nope\n"), 1);
+    EXPECT_EQ(shell.runLine("x.setInt(3)\n"), 0);
+    EXPECT_EQ(shell.runLine("x\n"), 0);
+    EXPECT_EQ(shell.runLine("fn sq(a) { return a * a * a }\n"), 0);
+    EXPECT_EQ(shell.runLine("sq(2)\n"), 0);
+    EXPECT_EQ(shell.runLine("classes\n"), 0);
+    // A hex literal is read in radix 16 and leaves the class's radix as it was.
+    EXPECT_EQ(shell.runLine("x.setBase(3)\n"), 0);
+    EXPECT_EQ(shell.runLine("print x.getBase(), 0x10000000000000000 > x, x\n"), 0);
+    EXPECT_EQ(shell.finish(), 0);
+  }
+  std::string out = slurp(options.out);
+  std::string err = slurp(options.err);
+  EXPECT_EQ(out.substr(0, out.find("BigInt (")), "10\n25\n3\n8\n");
+  EXPECT_NE(out.find("BigFloat (class 66, priority 0x7003)\n  operator(int, object) -> value\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  setString(String) -> int\n"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - 7), "3 1 10\n");
+  EXPECT_EQ(err, "<stdin>:7:7: error: unknown name 'nope'\n  print nope\n        ^\n");
+}
+
+#if !defined(_WIN32)
+// The program itself: a script file, -e, standard input, and its exit status.
+std::string runProgram(const std::string& arguments, int& status) {
+  std::string command = std::string(RAVLO_SHELL_PATH) + " " + arguments + " 2>&1";
+  std::FILE* p = popen(command.c_str(), "r");
+  std::string out;
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int raw = pclose(p);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
+  std::string path = tempPath("script.rv");
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("x = BigInt(3)\nprint x ** 2\n", f);
+  std::fclose(f);
+  struct Case {
+    std::string arguments;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"-e 'print BigInt(2) << 100'", "2535301200456458802993406410752\n", 0},
+      {"--check -e 'print 1'", "1\nravlo-shell: check: no objects alive at exit\n", 0},
+      {"< /dev/null", "", 0},
+      {"-e 'print 1' --frob", "ravlo-shell: unexpected argument '--frob'\n", 2},
+      {"/nonexistent/script.rv", "ravlo-shell: cannot read /nonexistent/script.rv\n", 1},
+      {path, path + ":2:10: error: expected an expression, found '*'\n  print x ** 2\n           ^\n", 1},
+      {"--plugin /nonexistent/ravlo.so -e 'print 1'", "ravlo-shell: cannot load the plug-in /nonexistent/ravlo.so", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    int status = -1;
+    std::string out = runProgram(c.arguments, status);
+    EXPECT_EQ(out.substr(0, c.output.size()), c.output);
+    EXPECT_EQ(status, c.status);
+  }
+  int status = -1;
+  std::string out = runProgram("< " + path.substr(0, path.size()) + " -e 'print 6 * 7'", status);
+  EXPECT_EQ(out, "42\n");
+  std::remove(path.c_str());
+  f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("print 6 * 7\n", f);
+  std::fclose(f);
+  out = runProgram("< " + path, status);
+  EXPECT_EQ(out, "42\n");
+  EXPECT_EQ(status, 0);
+  std::remove(path.c_str());
+}
+#endif
+
+}  // namespace
