@@ -57,6 +57,25 @@ struct Loaded {
     mpz_urandomb(z, random, bits);
     mpz_setbit(z, bits - 1);
   }
+  // A BigRat that knows its value may not be in lowest terms (set by a
+  // text), so that "canonicalize" and the text form run the gcd.
+  ZOM_Object* unreducedRat() {
+    ZOM_Object* r = make("BigRat");
+    HostString s;
+    s.copy("2/4");
+    uint32_t count = callAt<uint32_t>(r, 9);
+    const char** names = callAt<const char**>(r, 10);
+    void** entries = callAt<void**>(r, 16);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (std::string(names[i]) != "setString") continue;
+      ZOM_Cell cell;
+      cell.object = &s;
+      _zommemptr cells;
+      cells.cells = &cell;
+      reinterpret_cast<int32_t (*)(void*, _zommemptr)>(entries[i])(r, cells);
+    }
+    return r;
+  }
   void randomFraction(mpq_ptr q, unsigned long bits) {
     randomBits(mpq_numref(q), bits);
     randomBits(mpq_denref(q), bits);
@@ -204,7 +223,7 @@ void BigRatProductAtTheGcdBound(benchmark::State& state) {
 
 void BigRatCanonicalizeAtTheGcdBound(benchmark::State& state) {
   Loaded& l = loaded();
-  ZOM_Object* a = l.make("BigRat");
+  ZOM_Object* a = l.unreducedRat();
   l.randomFraction(bigRatValue(a), gcd_bits / 2 - GMP_NUMB_BITS);
   for (auto _ : state) l.callMethod(a, "canonicalize");
   destroy(a);
@@ -212,7 +231,7 @@ void BigRatCanonicalizeAtTheGcdBound(benchmark::State& state) {
 
 void BigRatTextAtTheGcdBound(benchmark::State& state) {
   Loaded& l = loaded();
-  ZOM_Object* a = l.make("BigRat");
+  ZOM_Object* a = l.unreducedRat();
   l.randomFraction(bigRatValue(a), gcd_bits / 2 - GMP_NUMB_BITS);
   HostString s;
   uint32_t written = 0;

@@ -172,10 +172,10 @@ TEST_F(BigRatOperatorTest, ResultsPastTheBoundLeaveTheValue) {
   }
 }
 
-// A shift may grow a part to exactly 2^29 bits; the twos of the other part
-// cancel first, so they count in the bound.
+// A shift may grow a part to exactly 2^28 bits, the bound of a part; the
+// twos of the other part cancel first, so they count in the bound.
 TEST_F(BigRatOperatorTest, ShiftBoundCountsTheCancelledTwos) {
-  const uint32_t bound = 1u << 29;
+  const uint32_t bound = 1u << 28;
   struct {
     const char* value;
     int32_t code;
