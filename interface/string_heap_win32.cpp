@@ -12,9 +12,11 @@
 //   releases it when one of its strings lets go of it;
 // - a buffer that another binary allocated is never released here, owner
 //   flag or not: it is dropped, and stays allocated.
-// What that costs: a buffer this module writes into a host string (a number's
-// text) stays allocated when the host deletes the string, and a host's buffer
-// that this module replaces stays allocated too.
+// So that no buffer of this module stays in a host string, the text forms
+// give a string of another binary their text through its own zomCopy
+// (text_fill_win32.cpp). What is left: a host's buffer that this module
+// drops from a string (one the host's stream read into a string of the
+// module, as the class name before a BigFloat record) stays allocated.
 #include <cstdint>
 #include <cstdlib>
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "interface/string_alloc.h"
 #include "interface/string_heap.h"
-#include "interface/text_fill.h"
 
 namespace {
 
@@ -97,50 +97,9 @@ void ZOM_String::visit(const char* text) {
   sizeFlags = n + 1;
 }
 
-namespace {
-
-// alloc, with the new buffer zero-filled or left for the caller to fill.
-// `fresh` tells which way it went: true when a new buffer came.
-uint32_t allocate(ZOM_String* s, uint32_t size, bool zero, bool* fresh) {
-  *fresh = false;
-  s->key = ZOM_STRING_NO_KEY;
-  // The length says how much the caller may write: keep the buffer only
-  // when it really holds that much, and only a buffer the string owns. A
-  // borrowed text (visit) may be a constant that the caller must not write.
-  if (size == s->length && (!s->buffer || (size <= s->size() && zomStringBufferIsHeld(s->buffer, s->sizeFlags))))
-    return s->buffer ? 1 : 0;
-  zomStringBufferRelease(s->buffer, s->sizeFlags);
-  s->buffer = nullptr;
-  s->sizeFlags = 0;
-  s->length = 0;
-  // A size the 24-bit field cannot record fails like an exhausted heap.
-  if (size == 0 || size > ZOM_STRING_SIZE_MASK) return 0;
-  s->buffer = zomStringBufferNew(size, zero);
-  if (!s->buffer) return 0;
-  s->sizeFlags = size | zomStringNewBufferFlags();
-  s->length = size;
-  *fresh = true;
-  return 1;
-}
-
-}  // namespace
-
 uint32_t ZOM_String::alloc(uint32_t size) {
   bool fresh;
-  return allocate(this, size, true, &fresh);
-}
-
-char* openText(ZOM_String* s, uint32_t size, bool* fresh) {
-  if (!allocate(s, size, false, fresh) || s->size() < size) return nullptr;
-  return s->buffer;
-}
-
-void closeText(ZOM_String* s, uint32_t n, bool fresh) {
-  s->buffer[n] = 0;
-  // What the zero-filled buffer of alloc would hold past the text.
-  if (fresh) std::memset(s->buffer + n + 1, 0, s->size() - n - 1);
-  s->length = n + 1;
-  s->key = ZOM_STRING_NO_KEY;
+  return zomStringAllocate(this, size, true, &fresh);
 }
 
 uint32_t ZOM_String::realloc(uint32_t size) {

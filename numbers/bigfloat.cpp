@@ -214,16 +214,15 @@ uint32_t BigFloat::zomToString(ZOM_String* s) {
   uint64_t n = wanted < cap ? wanted : cap;
   uint64_t size = n + 17;
   if (size > ZOM_STRING_SIZE_MASK) return 0;
-  bool fresh;
-  char* text = openText(s, static_cast<uint32_t>(size), &fresh);
+  TextFill fill;
+  char* text = openText(&fill, s, static_cast<uint32_t>(size));
   if (!text) return 0;
 
   mp_exp_t exponent = 0;
   mpf_get_str(text + 1, &exponent, string_base, static_cast<size_t>(n), value);
   if (text[1] == 0) {
     std::memcpy(text, "0.", 2);
-    closeText(s, 2, fresh);
-    return 1;
+    return closeText(&fill, 2);
   }
   if (text[1] == '-') {
     text[0] = '-';
@@ -234,12 +233,9 @@ uint32_t BigFloat::zomToString(ZOM_String* s) {
     text[1] = '.';
   }
   size_t end = std::strlen(text);
-  if (exponent == 1) {
-    closeText(s, static_cast<uint32_t>(end), fresh);
-    return 1;
-  }
+  if (exponent == 1) return closeText(&fill, static_cast<uint32_t>(end));
   text[end] = 'E';
-  closeText(s, static_cast<uint32_t>(end + 1), fresh);
+  if (!closeText(&fill, static_cast<uint32_t>(end + 1))) return 0;
   // The exponent is the string's own to write (a host string appends the
   // int's decimal text).
   s->zomOperatorI(ZOM_OP_ADD, static_cast<int32_t>(exponent - 1), nullptr);

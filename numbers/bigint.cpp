@@ -133,16 +133,15 @@ uint32_t BigInt::zomToString(ZOM_String* s) {
   // More than a string's size field can record: refused before alloc, so
   // the string keeps what it had.
   if (n > ZOM_STRING_SIZE_MASK) return 0;
-  bool fresh;
-  char* text = openText(s, static_cast<uint32_t>(n), &fresh);
+  TextFill fill;
+  char* text = openText(&fill, s, static_cast<uint32_t>(n));
   if (!text) return 0;
   mpz_get_str(text, string_base, value);
   // GMP wrote the last estimated digit, or its zero when the estimate was
   // one too many.
   size_t end = (mpz_sgn(value) < 0 ? 1 : 0) + digits;
   if (text[end - 1] == 0) --end;
-  closeText(s, static_cast<uint32_t>(end), fresh);
-  return 1;
+  return closeText(&fill, static_cast<uint32_t>(end));
 }
 
 // A BigInt has no stream form: it writes nothing and reads nothing.

@@ -2,8 +2,11 @@
 // operators are in bigrat_operators.cpp.
 #include "numbers/bigrat.h"
 
+#include <cstring>
+
 #include "interface/conversions.h"
 #include "interface/host_interface.h"
+#include "interface/text_fill.h"
 #include "interface/zom_string.h"
 #include "numbers/bigfloat.h"
 #include "numbers/bigint.h"
@@ -189,10 +192,12 @@ uint32_t BigRat::zomToString(ZOM_String* text) {
   // Digits of both parts, a minus sign, the slash and the terminating zero.
   uint64_t size = uint64_t{mpz_sizeinbase(mpq_numref(value), string_base)} +
                   mpz_sizeinbase(mpq_denref(value), string_base) + 3;
-  if (size > ZOM_STRING_SIZE_MASK || !text->alloc(static_cast<uint32_t>(size))) return 0;
-  mpq_get_str(text->buffer, string_base, value);
-  text->fixLength();
-  return 1;
+  if (size > ZOM_STRING_SIZE_MASK) return 0;
+  TextFill fill;
+  char* buffer = openText(&fill, text, static_cast<uint32_t>(size));
+  if (!buffer) return 0;
+  mpq_get_str(buffer, string_base, value);
+  return closeText(&fill, static_cast<uint32_t>(std::strlen(buffer)));
 }
 
 // Values from plain numbers are canonical.

@@ -9,9 +9,20 @@
 
 namespace {
 
+// A string that copies another on zomCopy, as a host's string does (on
+// Windows a text form reaches a host's string through it), and appends
+// nothing for an appended integer.
+class CopyingString : public ZOM_String {
+ public:
+  void zomDestroy(uint32_t flags) override ZOM_DESTROY_BODY(CopyingString)
+  uint32_t zomCopy(ZOM_Object* other) override {
+    return other && other->classID == ZOM_CLID_STRING ? copy(static_cast<ZOM_String*>(other)) : 0;
+  }
+};
+
 // A string that appends "<n>" for an appended integer and remembers the call,
 // so the exponent is seen to come through the string's own operation.
-class RecordingString : public ZOM_String {
+class RecordingString : public CopyingString {
  public:
   void zomDestroy(uint32_t flags) override ZOM_DESTROY_BODY(RecordingString)
   void zomOperatorI(int32_t code, int32_t operand, ZOM_Value* result) override {
@@ -366,9 +377,9 @@ TEST_F(BigFloatText, ExponentComesFromTheStringItself) {
   EXPECT_EQ(plain_text.calls, 0);
 
   // A string that appends nothing keeps the bare "E".
-  ZOM_String bare;
+  CopyingString bare;
   mpf_set_d(bigFloatValue(f), 1000);
-  callAt<uint32_t>(f, pos_to_string, &bare);
+  callAt<uint32_t>(f, pos_to_string, static_cast<ZOM_String*>(&bare));
   EXPECT_STREQ(bare.buffer, "1.E");
 }
 

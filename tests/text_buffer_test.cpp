@@ -2,14 +2,18 @@
 // and fixLength do: a new buffer of exactly the size asked (GMP's estimate
 // plus 2 for a BigInt, the digits plus 17 for a BigFloat), the text, and
 // zeros behind it. A string whose length already is that size keeps its
-// buffer, and the bytes behind the text stay as they were.
+// buffer, and the bytes behind the text stay as they were. On Windows the
+// host's string copies the text with its own zomCopy (HostString: copy)
+// and makes any new buffer itself; one big enough is kept, as on Linux.
 #include <gmp.h>
 
 #include <string>
 
+#include "interface/string_heap.h"
 #include "tests/support/number_layout.h"
 #include "tests/support/plugin_fixture.h"
 #include "tests/support/positions.h"
+#include "tests/support/string_flags.h"
 
 namespace {
 
@@ -24,6 +28,21 @@ std::string padded(const std::string& text, size_t size, char fill) {
   bytes.push_back(0);
   bytes.resize(size, fill);
   return bytes;
+}
+
+// A host string that had no buffer, after a text form wrote `text` and asked
+// for `asked` bytes: on Linux the module's buffer of that size, zeros behind
+// the text; on Windows a buffer the string's own copy (and, for an exponent,
+// its own append) made, of which the text and its zero are the module's.
+void expectFresh(const ZOM_String& s, const std::string& text, size_t asked) {
+  if (kHostCopiesTexts) {
+    // This program's own buffer (it is the host), not one of the module.
+    EXPECT_TRUE(zomStringBufferIsHeld(s.buffer, s.sizeFlags & ~ZOM_STRFLAG_OWNED));
+    ASSERT_GE(s.size(), text.size() + 1);
+    EXPECT_EQ(std::string(s.buffer, text.size() + 1), padded(text, text.size() + 1, 0));
+  } else {
+    EXPECT_EQ(bufferOf(s), padded(text, asked, 0));
+  }
 }
 
 TEST_F(TextBufferTest, BigIntFillsTheBufferAsAllocDoes) {
@@ -49,7 +68,7 @@ TEST_F(TextBufferTest, BigIntFillsTheBufferAsAllocDoes) {
 
     HostString fresh;
     EXPECT_EQ(callAt<uint32_t>(x, pos_zomToString, static_cast<ZOM_String*>(&fresh)), 1u);
-    EXPECT_EQ(bufferOf(fresh), padded(text, size, 0));
+    expectFresh(fresh, text, size);
     EXPECT_EQ(fresh.length, text.size() + 1);
     EXPECT_EQ(fresh.key, ZOM_STRING_NO_KEY);
 
@@ -89,7 +108,7 @@ TEST_F(TextBufferTest, BigFloatFillsTheBufferAsAllocDoes) {
 
     HostString fresh;
     EXPECT_EQ(callAt<uint32_t>(x, pos_zomToString, static_cast<ZOM_String*>(&fresh)), 1u);
-    EXPECT_EQ(bufferOf(fresh), padded(c.text, size, 0));
+    expectFresh(fresh, c.text, size);
     EXPECT_EQ(fresh.length, std::strlen(c.text) + 1);
 
     HostString reused;

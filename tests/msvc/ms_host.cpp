@@ -17,6 +17,12 @@ char* hostAllocate(size_t size) {
   return block;
 }
 
+bool hostHolds(const void* block) {
+  for (void* slot : allocated)
+    if (block && slot == block) return true;
+  return false;
+}
+
 void hostRelease(void* block) {
   for (void*& slot : allocated)
     if (block && slot == block) {
@@ -56,6 +62,19 @@ void HostString::assign(const char* text) {
   sizeFlags = (u32)n | MS_STRFLAG_OWNED;
   length = (u32)n;
   key = 0xFFFFFFFFu;
+}
+
+u32 HostString::zomCopy(MsObject* other) {
+  if (!other || other->classID != MS_CLID_STRING) return 0;
+  MsString* source = (MsString*)other;
+  u32 n = source->buffer ? source->length : 0;
+  if (n > (source->sizeFlags & MS_STRING_SIZE_MASK)) n = source->sizeFlags & MS_STRING_SIZE_MASK;
+  char text[256];
+  u32 k = 0;
+  for (; k < n && k + 1 < sizeof text && source->buffer[k]; ++k) text[k] = source->buffer[k];
+  text[k] = 0;
+  assign(text);
+  return 1;
 }
 
 void HostString::zomOperatorI(i32 code, i32 n, MsValue*) {

@@ -14,6 +14,8 @@ const u32 MS_CLID_LONG = 5, MS_CLID_STRING = 12, MS_CLID_INTARRAY = 19, MS_CLID_
 // and not passed to free, since it would be another runtime's block.
 char* hostAllocate(size_t size);
 void hostRelease(void* block);
+// Whether `block` is a block this host allocated and has not released.
+bool hostHolds(const void* block);
 extern int foreign_releases;
 
 // A string of this host. Its buffers come from this program's runtime and
@@ -26,6 +28,9 @@ class HostString : public MsString {
   // Operator ADD with an integer appends its decimal text (BigFloat's text
   // form writes its exponent so).
   void zomOperatorI(i32 code, i32 n, MsValue* result) override;
+  // Copies another string's text (what its buffer holds of its length) into
+  // a new buffer of this runtime; 0 for anything but a string.
+  u32 zomCopy(MsObject* other) override;
   // Replaces the text with a copy in a new buffer of this runtime.
   void assign(const char* text);
   static void operator delete(void* block);
