@@ -58,3 +58,13 @@ inline uint8_t zomIsA(uint32_t row, uint32_t column) {
   if (!module_host || row >= ZOM_MAX_CLASSES || column >= ZOM_MAX_CLASSES) return 0;
   return module_host->isA[row][column];
 }
+
+// zomIsA(row, registered) != 0 for a column that is the ID the host gave a
+// class at registration (a number class's, or 0 when it has none): an object
+// of exactly that class is answered without reading the matrix, whose
+// diagonal the host sets for every class it registers; any other row is
+// looked up. The operators test their operands with it, on the hot path.
+inline bool zomIsRegistered(uint32_t row, uint32_t registered) {
+  if (row == registered && registered - 1 < ZOM_MAX_CLASSES - 1) return true;
+  return zomIsA(row, registered) != 0;
+}

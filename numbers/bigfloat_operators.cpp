@@ -336,11 +336,11 @@ void BigFloat::applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result) {
 void BigFloat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (!operand || operand->validity != ZOM_VALID_TAG) return;
   uint32_t id = operand->classID;
-  if (zomIsA(id, clid_BigFloat)) {
+  if (zomIsRegistered(id, clid_BigFloat)) {
     applyOperand(code, static_cast<BigFloat*>(operand)->value, result);
-  } else if (zomIsA(id, clid_BigInt)) {
+  } else if (zomIsRegistered(id, clid_BigInt)) {
     applyInteger(code, static_cast<BigInt*>(operand)->value, result);
-  } else if (zomIsA(id, clid_BigRat)) {
+  } else if (zomIsRegistered(id, clid_BigRat)) {
     applyRational(code, static_cast<BigRat*>(operand)->value, result);
   } else if (zomIsA(id, ZOM_CLID_STRING)) {
     // Only an assignment reads a string; whether it parsed is not reported.

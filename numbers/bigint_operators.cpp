@@ -160,7 +160,7 @@ void BigInt::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
 
 void BigInt::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (!operand || !operand->isLive()) return;
-  if (zomIsA(operand->classID, clid_BigInt)) {
+  if (zomIsRegistered(operand->classID, clid_BigInt)) {
     mpz_srcptr b = static_cast<BigInt*>(operand)->value;
     if (isComparison(code)) {
       answer(result, code, mpz_cmp(value, b));

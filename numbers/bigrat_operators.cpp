@@ -209,10 +209,10 @@ void BigRat::applyFloat(int32_t code, float f, ZOM_Value* result) { apply(code, 
 void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (!operand || !operand->isLive()) return;
   uint32_t id = operand->classID;
-  if (zomIsA(id, clid_BigRat)) {
+  if (zomIsRegistered(id, clid_BigRat)) {
     BigRat* r = static_cast<BigRat*>(operand);
     apply(code, RatOperand::rational(operand, r->value, r->canonical), result);
-  } else if (zomIsA(id, clid_BigInt)) {
+  } else if (zomIsRegistered(id, clid_BigInt)) {
     apply(code, RatOperand::integer(operand, static_cast<BigInt*>(operand)->value), result);
   } else if (zomIsA(id, ZOM_CLID_STRING)) {
     // Assignment only. A text that does not parse or names a zero
