@@ -200,8 +200,58 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
   if (x.object) ZOM_Object::zomOperator(code, x.object, result);
 }
 
+// What apply does with an int operand, written out per code: the int path
+// is the hot one, and the shared rule costs it the operand record, the
+// table and a call through a pointer. An int n is n/1, canonical, so the
+// canonical flag stays as it is except on assignment.
 void BigRat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
-  apply(code, RatOperand::integer32(n), result);
+  switch (code) {
+    case ZOM_OP_ASSIGN:
+      mpq_set_si(value, n, 1);
+      canonical = true;
+      return;
+    case ZOM_OP_ADD:
+    case ZOM_OP_SUB:
+    case ZOM_OP_MUL:
+    case ZOM_OP_DIV: {
+      // GMP traps on a zero divisor; the value stays as it was.
+      if (code == ZOM_OP_DIV && n == 0) return;
+      // resultFits(value, n/1): the int's numerator is one limb unless 0,
+      // its denominator one limb.
+      uint64_t operand_bits = (n != 0 ? GMP_NUMB_BITS : 0) + GMP_NUMB_BITS;
+      if (limbBits(mpq_numref(value)) + limbBits(mpq_denref(value)) + operand_bits > max_gcd_bits) return;
+      mpq_set_si(scratch, n, 1);
+      switch (code) {
+        case ZOM_OP_ADD: mpq_add(value, value, scratch); return;
+        case ZOM_OP_SUB: mpq_sub(value, value, scratch); return;
+        case ZOM_OP_MUL: mpq_mul(value, value, scratch); return;
+        default: mpq_div(value, value, scratch); return;
+      }
+    }
+    case ZOM_OP_SHL:
+    case ZOM_OP_SHR:
+      // A negative int is a count of at least 2^31.
+      shift(value, code == ZOM_OP_SHL, static_cast<uint32_t>(n));
+      return;
+    case ZOM_OP_CEQ:
+    case ZOM_OP_CNE:
+    case ZOM_OP_CLE:
+    case ZOM_OP_CLT:
+    case ZOM_OP_CGE:
+    case ZOM_OP_CGT: {
+      // Against n/1 by value, the equality codes too.
+      if (!result) return;
+      const Rule& rule = rules[code];
+      int c = mpq_cmp_si(value, n, 1);
+      writeIntRecord(result, (c < 0 ? rule.below : c == 0 ? rule.equal : rule.above) ? 1 : 0);
+      return;
+    }
+    case ZOM_OP_NEG:
+      mpq_neg(value, value);
+      return;
+    default:
+      return;
+  }
 }
 
 void BigRat::applyFloat(int32_t code, float f, ZOM_Value* result) { apply(code, RatOperand::real(f), result); }

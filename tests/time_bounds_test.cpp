@@ -89,6 +89,52 @@ TEST_F(TimeBoundTest, FractionsBeyondTheGcdBoundAreNeitherReducedNorWritten) {
   }
 }
 
+TEST_F(TimeBoundTest, ArithmeticWithAnIntCountsItsPartsWithTheFraction) {
+  // n/1 counts one limb for each part, none for a numerator 0; the value here
+  // is 2^(bits - 1) / 1 with its numerator of `limbs` limbs.
+  constexpr long total = static_cast<long>(gcd_bound / GMP_NUMB_BITS);
+  struct {
+    const char* what;
+    long limbs;
+    int32_t code;
+    int32_t n;
+    bool carried_out;
+  } cases[] = {
+      {"sum exactly at the bound", total - 3, ZOM_OP_ADD, 5, true},
+      {"sum a limb beyond", total - 2, ZOM_OP_ADD, 5, false},
+      {"difference a limb beyond", total - 2, ZOM_OP_SUB, -5, false},
+      {"product by 0 exactly at the bound", total - 2, ZOM_OP_MUL, 0, true},
+      {"product a limb beyond", total - 2, ZOM_OP_MUL, 3, false},
+      {"product two limbs beyond", total - 1, ZOM_OP_MUL, 0, false},
+      {"quotient exactly at the bound", total - 3, ZOM_OP_DIV, -7, true},
+      {"quotient a limb beyond", total - 2, ZOM_OP_DIV, 7, false},
+  };
+  ZOM_Object* r = rat("1");
+  mpq_t before, expected;
+  mpq_init(before);
+  mpq_init(expected);
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mpq_set_ui(bigRatValue(r), 0, 1);
+    mpz_setbit(mpq_numref(bigRatValue(r)), static_cast<mp_bitcnt_t>(c.limbs) * GMP_NUMB_BITS - 1);
+    ASSERT_EQ(mpz_size(mpq_numref(bigRatValue(r))), static_cast<size_t>(c.limbs));
+    mpq_set(before, bigRatValue(r));
+    mpq_set_si(expected, c.n, 1);
+    switch (c.code) {
+      case ZOM_OP_ADD: mpq_add(expected, before, expected); break;
+      case ZOM_OP_SUB: mpq_sub(expected, before, expected); break;
+      case ZOM_OP_MUL: mpq_mul(expected, before, expected); break;
+      default: mpq_div(expected, before, expected); break;
+    }
+    ZOM_Value record = poisonedRecord();
+    callAt<void>(r, pos_zomOperatorI, c.code, c.n, &record);
+    EXPECT_TRUE(mpq_equal(bigRatValue(r), c.carried_out ? expected : before) != 0);
+    EXPECT_TRUE(isPoisoned(record));
+  }
+  mpq_clear(before);
+  mpq_clear(expected);
+}
+
 TEST_F(TimeBoundTest, AnIntegerOfAnySizeIsInLowestTerms) {
   ZOM_Object* r = rat("2/4");  // known not to be in lowest terms
   mpz_set_ui(mpq_numref(bigRatValue(r)), 0);
