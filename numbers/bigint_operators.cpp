@@ -162,9 +162,27 @@ void BigInt::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (!operand || !operand->isLive()) return;
   if (zomIsRegistered(operand->classID, clid_BigInt)) {
     mpz_srcptr b = static_cast<BigInt*>(operand)->value;
-    if (isComparison(code)) {
-      answer(result, code, mpz_cmp(value, b));
-      return;
+    // The commonest codes call GMP directly rather than through the table.
+    switch (code) {
+      case ZOM_OP_ADD:
+        mpz_add(value, value, b);
+        return;
+      case ZOM_OP_SUB:
+        mpz_sub(value, value, b);
+        return;
+      case ZOM_OP_MUL:
+        multiply(value, b);
+        return;
+      case ZOM_OP_CEQ:
+      case ZOM_OP_CNE:
+      case ZOM_OP_CLE:
+      case ZOM_OP_CLT:
+      case ZOM_OP_CGE:
+      case ZOM_OP_CGT:
+        answer(result, code, mpz_cmp(value, b));
+        return;
+      default:
+        break;
     }
     const Operation* op = operationFor(code);
     if (op && op->withBigInt) {
