@@ -260,8 +260,48 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (!operand || !operand->isLive()) return;
   uint32_t id = operand->classID;
   if (zomIsRegistered(id, clid_BigRat)) {
+    // What apply does with a BigRat operand, written out for the common
+    // codes as for an int; the others (the shifts and codes without a rule
+    // go to the base default) take the shared rule.
     BigRat* r = static_cast<BigRat*>(operand);
-    apply(code, RatOperand::rational(operand, r->value, r->canonical), result);
+    mpq_srcptr right = r->value;
+    switch (code) {
+      case ZOM_OP_ASSIGN:
+        mpq_set(value, right);
+        canonical = r->canonical;
+        return;
+      case ZOM_OP_ADD:
+      case ZOM_OP_SUB:
+      case ZOM_OP_MUL:
+      case ZOM_OP_DIV:
+        // GMP traps on a zero divisor; the value stays as it was.
+        if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return;
+        if (!resultFits(value, right)) return;
+        switch (code) {
+          case ZOM_OP_ADD: mpq_add(value, value, right); break;
+          case ZOM_OP_SUB: mpq_sub(value, value, right); break;
+          case ZOM_OP_MUL: mpq_mul(value, value, right); break;
+          default: mpq_div(value, value, right); break;
+        }
+        canonical = canonical && r->canonical;
+        return;
+      case ZOM_OP_CEQ:
+      case ZOM_OP_CNE:
+      case ZOM_OP_CLE:
+      case ZOM_OP_CLT:
+      case ZOM_OP_CGE:
+      case ZOM_OP_CGT: {
+        // Numerator and denominator as they stand for the equality codes.
+        if (!result) return;
+        const Rule& rule = rules[code];
+        int c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right);
+        writeIntRecord(result, (c < 0 ? rule.below : c == 0 ? rule.equal : rule.above) ? 1 : 0);
+        return;
+      }
+      default:
+        apply(code, RatOperand::rational(operand, right, r->canonical), result);
+        return;
+    }
   } else if (zomIsRegistered(id, clid_BigInt)) {
     apply(code, RatOperand::integer(operand, static_cast<BigInt*>(operand)->value), result);
   } else if (zomIsA(id, ZOM_CLID_STRING)) {
