@@ -146,11 +146,25 @@ __mpq_struct positiveDenominator(mpq_srcptr q) {
   return view;
 }
 
+// Whether x lies well inside the exponent range: its top limb below the
+// upper edge and its lowest limb above the lower one. Then the spans above
+// put every sum and difference of two such values, and every sum,
+// difference, product and quotient with an int, inside the range, and the
+// operators skip them; a value nearer an edge takes the careful path.
+bool wellInside(mpf_srcptr x) {
+  int64_t e = exponentOf(x);
+  return e < BigFloat::max_exponent && e - sizeOf(x) > -BigFloat::max_exponent;
+}
+
 }  // namespace
 
-void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
-  CodeRow row = rowOf(code);
+namespace {
+
+// The careful path of an int operand: every code, the arithmetic near an edge
+// of the range. Out of line, so that the common path needs no frame.
+__attribute__((noinline)) void operateWithInt(mpf_ptr value, int32_t code, int32_t n, ZOM_Value* result) {
   uint32_t m = zomMagnitude(n);
+  CodeRow row = rowOf(code);
   int64_t e = exponentOf(value);
   int sign = mpf_sgn(value);
   switch (row.op) {
@@ -212,6 +226,63 @@ void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
   }
 }
 
+}  // namespace
+
+void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+  // The common cases first, without the spans.
+  uint32_t m = zomMagnitude(n);
+  switch (code) {
+    case ZOM_OP_ADD:
+    case ZOM_OP_SUB:
+      if (!wellInside(value)) break;
+      if ((code == ZOM_OP_ADD) == (n >= 0))
+        mpf_add_ui(value, value, m);
+      else
+        mpf_sub_ui(value, value, m);
+      return;
+    case ZOM_OP_MUL:
+      if (!wellInside(value)) break;
+      mpf_mul_ui(value, value, m);
+      if (n < 0) mpf_neg(value, value);
+      return;
+    case ZOM_OP_DIV:
+      // A zero divisor would trap: the value stays as it was.
+      if (n == 0 || !wellInside(value)) break;
+      mpf_div_ui(value, value, m);
+      if (n < 0) mpf_neg(value, value);
+      return;
+    case ZOM_OP_SHL:
+    case ZOM_OP_SHR: {
+      // As on the careful path: whole limbs move the exponent and the rest
+      // of the count by at most one more; a negative count shifts the other
+      // way; 0 stays as it is.
+      bool left = (code == ZOM_OP_SHL) == (n >= 0);
+      int64_t e = exponentOf(value);
+      int64_t moved = int64_t{m / GMP_NUMB_BITS} + 1;
+      if (left ? e + moved > BigFloat::max_exponent || e < -BigFloat::max_exponent
+               : e - moved < -BigFloat::max_exponent || e > BigFloat::max_exponent)
+        break;
+      if (mpf_sgn(value) == 0) return;
+      if (left)
+        mpf_mul_2exp(value, value, m);
+      else
+        mpf_div_2exp(value, value, m);
+      return;
+    }
+    case ZOM_OP_CEQ:
+    case ZOM_OP_CNE:
+    case ZOM_OP_CLE:
+    case ZOM_OP_CLT:
+    case ZOM_OP_CGE:
+    case ZOM_OP_CGT:
+      answer(result, code_rows[code], outcomeOf(mpf_cmp_si(value, n)));
+      return;
+    default:
+      break;
+  }
+  operateWithInt(value, code, n, result);
+}
+
 void BigFloat::applyFloat(int32_t code, float x, ZOM_Value* result) {
   CodeRow row = rowOf(code);
   double d = x;
@@ -243,6 +314,13 @@ void BigFloat::applyFloat(int32_t code, float x, ZOM_Value* result) {
 // Every code but the shifts with a GMP float operand: a BigFloat's value, or
 // one converted into scratch.
 void BigFloat::applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result) {
+  if ((code == ZOM_OP_ADD || code == ZOM_OP_SUB) && wellInside(value) && wellInside(operand)) {
+    if (code == ZOM_OP_ADD)
+      mpf_add(value, value, operand);
+    else
+      mpf_sub(value, value, operand);
+    return;
+  }
   CodeRow row = rowOf(code);
   switch (row.op) {
     case Op::none:

@@ -61,6 +61,18 @@ TEST_F(BigFloatRange, ResultsWithinAreCarriedOutAndResultsBeyondRefused) {
       {"shift within", 1, top_bits - 2, 0, ZOM_OP_SHL, Int, 1, 0, 0, true},
       {"shift reaching the top", 1, top_bits - 1, 0, ZOM_OP_SHL, Int, 1, 0, 0, false},
       {"negative right shift reaching the top", 1, top_bits - 1, 0, ZOM_OP_SHR, Int, -1, 0, 0, false},
+      // A limb below the top, where the common operators skip the checks:
+      // results that reach the top limb but not beyond.
+      {"int product from a limb below the top", 0.75, top_bits - GMP_NUMB_BITS, 0, ZOM_OP_MUL, Int, 1 << 30, 0, 0,
+       true},
+      {"shift by all but a limb from a limb below the top", 1, top_bits - GMP_NUMB_BITS - 1, 0, ZOM_OP_SHL, Int,
+       GMP_NUMB_BITS - 1, 0, 0, true},
+      {"shift by a limb from a limb below the top", 1, top_bits - GMP_NUMB_BITS - 1, 0, ZOM_OP_SHL, Int,
+       GMP_NUMB_BITS, 0, 0, true},
+      {"shift by a limb and a bit from a limb below the top", 1, top_bits - GMP_NUMB_BITS - 1, 0, ZOM_OP_SHL, Int,
+       GMP_NUMB_BITS + 1, 0, 0, false},
+      {"sum from a limb below the top", 0.75, top_bits - GMP_NUMB_BITS, 0, ZOM_OP_ADD, Float, 0, 0.5,
+       top_bits - GMP_NUMB_BITS, true},
       // The bottom edge.
       {"shift within", 1, -top_bits - 1, 0, ZOM_OP_SHR, Int, 1, 0, 0, true},
       {"shift leaving the bottom", 1, -bottom_bits, 0, ZOM_OP_SHR, Int, 1, 0, 0, false},
