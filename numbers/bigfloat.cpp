@@ -33,9 +33,9 @@ int digitValue(char c, int base) {
 bool exponentTextFits(const char* text, int32_t base) {
   int magnitude = base < 0 ? -base : base;
   int exponent_base = base < 0 ? 10 : base;
-  const char* p = text;
-  while (*p && *p != '@' && !(magnitude <= 10 && (*p == 'e' || *p == 'E'))) ++p;
-  if (!*p) return true;
+  // The marker found by the C library's scan rather than byte by byte.
+  const char* p = std::strpbrk(text, magnitude <= 10 ? "@eE" : "@");
+  if (!p) return true;
   ++p;
   if (*p == '-' || *p == '+') ++p;
   uint64_t exponent = 0;
