@@ -126,8 +126,17 @@ void BigFloat::zomSerialize(ZOM_Object* stream, uint32_t flags) {
   stream->zomStreamWriteI8(field_width);
   stream->zomStreamWriteI8(field_width);
   stream->zomStreamWriteI32(r.exponent);
+  // Limb by limb, each split into its words, rather than word by word.
+  mp_srcptr d = value->_mp_d;
+  int64_t i = r.low;
   int64_t high = r.low + zomMagnitude(r.size);
-  for (int64_t i = r.low; i < high; ++i) stream->zomStreamWriteI32(static_cast<int32_t>(wordAt(value->_mp_d, i)));
+  if (i % words_per_limb != 0 && i < high) stream->zomStreamWriteI32(static_cast<int32_t>(wordAt(d, i++)));
+  for (; i + words_per_limb <= high; i += words_per_limb) {
+    mp_limb_t limb = d[i / words_per_limb];
+    for (int64_t h = 0; h < words_per_limb; ++h)
+      stream->zomStreamWriteI32(static_cast<int32_t>(static_cast<uint32_t>(limb >> (32 * h))));
+  }
+  for (; i < high; ++i) stream->zomStreamWriteI32(static_cast<int32_t>(wordAt(d, i)));
 }
 
 uint32_t BigFloat::zomDeserialize(ZOM_Object* stream, uint32_t flags) {
