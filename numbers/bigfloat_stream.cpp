@@ -16,6 +16,7 @@
 // reading (it ended early).
 #include <gmp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -93,21 +94,23 @@ void warn(const char* text) {
   if (module_host) module_host->printf("%s", text);
 }
 
-// The limbs of a record while it is being read.
-class WordBuffer {
+// The limbs of a record while it is being read, already in the value's
+// layout.
+class LimbBuffer {
  public:
-  explicit WordBuffer(uint32_t count)
-      : words_(count <= local_words ? local_ : new (std::nothrow) uint32_t[count]) {}
-  ~WordBuffer() {
-    if (words_ != local_) delete[] words_;
+  explicit LimbBuffer(int64_t count)
+      : limbs_(count <= local_limbs ? local_ : new (std::nothrow) mp_limb_t[static_cast<size_t>(count)]) {}
+  ~LimbBuffer() {
+    if (limbs_ != local_) delete[] limbs_;
   }
-  WordBuffer(const WordBuffer&) = delete;
-  WordBuffer& operator=(const WordBuffer&) = delete;
-  uint32_t* get() { return words_; }
+  LimbBuffer(const LimbBuffer&) = delete;
+  LimbBuffer& operator=(const LimbBuffer&) = delete;
+  mp_limb_t* get() { return limbs_; }
 
  private:
-  uint32_t local_[local_words];
-  uint32_t* words_;
+  static constexpr int64_t local_limbs = local_words / words_per_limb + 1;
+  mp_limb_t local_[local_limbs];
+  mp_limb_t* limbs_;
 };
 
 }  // namespace
@@ -156,17 +159,51 @@ uint32_t BigFloat::zomDeserialize(ZOM_Object* stream, uint32_t flags) {
   if (exponent_width != field_width) warn("[ravlo] Warning! Exp Size mismatch in BigFloat::Deserialize detected!\n");
   int32_t exponent = static_cast<int32_t>(stream->zomStreamReadI32());
   if (limb_width != field_width) warn("[ravlo] Warning! Limb Size mismatch in BigFloat::Deserialize detected!\n");
-  WordBuffer buffer(count);
-  uint32_t* words = buffer.get();
-  if (!words) return 0;
+  // Where the words go in the value's limbs: a 64-bit build pads the
+  // lowest and the highest limb to whole limbs with zero words. Whatever the
+  // exponent, every word is read, and nothing is taken before the checks.
+  int64_t top = exponent;
+  int64_t low = top - count;
+  int64_t pad_low = low % words_per_limb;
+  if (pad_low < 0) pad_low += words_per_limb;
+  int64_t pad_top = (words_per_limb - top % words_per_limb) % words_per_limb;
+  int64_t limbs = (count + pad_low + pad_top) / words_per_limb;
+  LimbBuffer buffer(limbs);
+  mp_limb_t* d = buffer.get();
+  if (!d) return 0;
   // A short record may claim millions of words: the error code is looked
-  // at after every block, so that a stream that ran out is not read on.
-  for (uint32_t i = 0; i < count; ++i) {
-    words[i] = stream->zomStreamReadI32();
-    if (i % words_per_check == words_per_check - 1 && stream->zomStreamGetErrorCode() != error_before) return 0;
+  // at after every block of words_per_check, so that a stream that ran out
+  // is not read on. Within a block whole limbs are read word after word and
+  // stored at once; only a limb cut by the padding or by the block's end is
+  // gathered across.
+  uint32_t last = 0;
+  mp_limb_t limb = 0;
+  int64_t at = pad_low;  // the next word's place among the words of d
+  auto take = [&](uint32_t word) {
+    last = word;
+    limb |= static_cast<mp_limb_t>(word) << (32 * (at % words_per_limb));
+    if (++at % words_per_limb == 0) {
+      d[at / words_per_limb - 1] = limb;
+      limb = 0;
+    }
+  };
+  for (uint32_t i = 0; i < count;) {
+    uint32_t end = std::min(count, (i / words_per_check + 1) * words_per_check);
+    for (; i < end && at % words_per_limb != 0; ++i) take(stream->zomStreamReadI32());
+    for (; end - i >= words_per_limb; i += words_per_limb, at += words_per_limb) {
+      mp_limb_t whole = 0;
+      for (int64_t h = 0; h < words_per_limb; ++h) {
+        last = stream->zomStreamReadI32();
+        whole |= static_cast<mp_limb_t>(last) << (32 * h);
+      }
+      d[at / words_per_limb] = whole;
+    }
+    for (; i < end; ++i) take(stream->zomStreamReadI32());
+    if (end % words_per_check == 0 && stream->zomStreamGetErrorCode() != error_before) return 0;
   }
+  if (at % words_per_limb != 0) d[at / words_per_limb] = limb;
   if (stream->zomStreamGetErrorCode() != error_before) return 0;
-  if (count && words[count - 1] == 0) return 0;
+  if (count && last == 0) return 0;
   // The exponent stays within what the operators keep a value in, so that
   // no later operation or text conversion meets one out of range.
   if (count && (exponent > max_record_exponent || exponent < -max_record_exponent)) return 0;
@@ -179,18 +216,8 @@ uint32_t BigFloat::zomDeserialize(ZOM_Object* stream, uint32_t flags) {
     value->_mp_exp = 0;
     return 1;
   }
-  int64_t top = exponent;
-  int64_t low = top - count;
-  int64_t pad_low = low % words_per_limb;
-  if (pad_low < 0) pad_low += words_per_limb;
-  int64_t pad_top = (words_per_limb - top % words_per_limb) % words_per_limb;
-  int64_t limbs = (count + pad_low + pad_top) / words_per_limb;
-  mp_ptr d = value->_mp_d;
-  for (int64_t i = 0; i < limbs; ++i) d[i] = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    int64_t at = i + pad_low;
-    d[at / words_per_limb] |= static_cast<mp_limb_t>(words[i]) << (32 * (at % words_per_limb));
-  }
+  mp_ptr v = value->_mp_d;
+  for (int64_t i = 0; i < limbs; ++i) v[i] = d[i];
   value->_mp_size = static_cast<int>(size < 0 ? -limbs : limbs);
   value->_mp_exp = static_cast<mp_exp_t>((top + pad_top) / words_per_limb);
   return 1;

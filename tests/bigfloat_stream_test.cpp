@@ -561,6 +561,31 @@ TEST_F(BigFloatStreamTest, ARecordClaimingMillionsOfWordsStopsWhereItsStreamEnds
   EXPECT_LT(s.reads, 5000u);
 }
 
+// Where such a record stops is the same whichever way its words fall into
+// limbs: after the first block of 1,024 words, the first look at the error
+// code, with the three fields before them.
+TEST_F(BigFloatStreamTest, AShortRecordStopsAfterTheSameBlockAtEitherPadding) {
+  struct CountingStream : MemoryStream {
+    CountingStream(const void* bytes, uint32_t count) : MemoryStream(bytes, count) {}
+    uint32_t zomStreamReadI32() override {
+      ++reads;
+      return MemoryStream::zomStreamReadI32();
+    }
+    uint32_t reads = 0;
+  };
+  for (const char* exponent : {"01000000", "02000000"}) {
+    SCOPED_TRACE(exponent);
+    std::vector<uint8_t> bytes = bytesOfHex(std::string("01000001 02000001 04 04 ") + exponent + " 05000000");
+    ZOM_Object* f = newFloat();
+    mpf_set_d(bigFloatValue(f), 2.5);
+    Snapshot before(bigFloatValue(f));
+    CountingStream s(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_EQ(read(f, &s, 0), 0u);
+    EXPECT_TRUE(Snapshot(bigFloatValue(f)) == before);
+    EXPECT_EQ(s.reads, 3u + 1024u);
+  }
+}
+
 // A 64-bit exponent beyond what the record's 32-bit field holds is written
 // as a record that every reader refuses, never as another value.
 TEST_F(BigFloatStreamTest, AnExponentTheRecordCannotHoldIsWrittenAsARefusedRecord) {
