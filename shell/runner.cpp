@@ -729,8 +729,14 @@ void Runner::construct(const Expr& e, Value& t) {
   }
   ZOM_Object* o = prepare(t, *e.cls, nullptr, nullptr, e.pos);
   if (bits)
-    for (const ClassInfo::Setting& s : e.cls->settings)
-      if (s.set->name == "setPrecision") bridge_.callInt(o, *s.set, bits);
+    for (const ClassInfo::Setting& s : e.cls->settings) {
+      if (s.set->name != "setPrecision") continue;
+      bridge_.callInt(o, *s.set, bits);
+      // The plug-in may round a precision up; one it refuses leaves the
+      // object's as it was, below what was asked.
+      if (bridge_.callInt(o, *s.get, 0) < bits)
+        fail(e.args[1]->pos, "precision " + std::to_string(bits) + " refused by the plug-in");
+    }
   apply(o, Op::assign, v);
   t.kind = Kind::object;
 }

@@ -189,6 +189,9 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print 1 << -1", "negative shift count", 1, 9},
       {"for i in 0..2.5 { }", "a range runs over ints, and this is a double", 1, 13},
       {"x = BigFloat(1, 0)", "the precision must be at least 1 bit", 1, 17},
+      // beyond what the plug-in takes (2^29 bits), and far beyond
+      {"x = BigFloat(1, 536870913)", "precision 536870913 refused by the plug-in", 1, 17},
+      {"x = 1\ny = BigFloat(x, 2147483647)", "precision 2147483647 refused by the plug-in", 2, 17},
       {"x = BigInt(1, 2)", "BigInt() takes one value, given 2 arguments", 1, 5},
       {"x = BigFloat()", "BigFloat() takes a value and optionally a precision in bits, given 0 arguments", 1, 5},
       {"fn f() { return f() }\nf()", "calls nested too deeply (a recursion without end?)", 1, 17},
