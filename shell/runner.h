@@ -68,7 +68,7 @@ class Runner {
   void step(const Pos& p) {
     int32_t left = tick_.load(std::memory_order_relaxed) - 1;
     tick_.store(left, std::memory_order_relaxed);
-    if (left < 0) nextSteps(p);
+    if (__builtin_expect(left < 0, 0)) nextSteps(p);
   }
   void nextSteps(const Pos& p);
   void startSteps();
