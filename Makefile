@@ -9,7 +9,7 @@ BUILD_WIN32 ?= build-win32
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench bench-shell clean packages gmp-win32 dll test-win32 dist
+.PHONY: all build run test test32 test-san bench bench-shell bench-time clean packages gmp-win32 dll test-win32 dist
 
 all: build
 
@@ -63,6 +63,9 @@ bench: build
 bench-shell: build
 	./$(BUILD)/ravlo-shell-bench
 	bench/startup.sh $(BUILD)
+
+bench-time: build
+	./$(BUILD)/ravlo-time-bounds-bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN) $(BUILD_WIN32) dist

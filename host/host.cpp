@@ -45,12 +45,13 @@ void Host::zomDestroy(uint32_t flags) ZOM_DESTROY_BODY(Host)
 
 uint32_t Host::zomRegisterClass(ZOM_Object* templ, uint32_t flags) {
   if (!templ || next_id_ >= ZOM_MAX_CLASSES) return 0;
-  registrations[registration_count++] = {templ, flags};
   uint32_t id = next_id_++;
+  uint32_t answer = registration_count + 1;
+  registrations[registration_count++] = {templ, flags, output.size(), answer};
   templ->classID = id;
   templates_[id] = templ;
   isA[id][id] = 1;
-  return id;
+  return answer;
 }
 
 ZOM_Object* Host::zomNewByID(uint32_t clid) {

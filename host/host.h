@@ -45,10 +45,16 @@ class Host : public ZOM_Host {
   // Everything printed so far; `echo` also writes it to standard output.
   std::string output;
   bool echo = false;
-  // Arguments of every zomRegisterClass call, in order.
+  // Every zomRegisterClass call, in order: its arguments, what had been
+  // printed before it (so that tests see the order of the calls), and the
+  // answer. The answer is the number of classes registered so far, never
+  // the class ID written into the template, so that a module that took the
+  // answer for its ID shows.
   struct Registration {
     ZOM_Object* templ;
     uint32_t flags;
+    size_t printed_before;
+    uint32_t answer;
   };
   Registration registrations[ZOM_MAX_CLASSES];
   uint32_t registration_count = 0;

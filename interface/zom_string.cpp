@@ -144,8 +144,9 @@ uint32_t ZOM_String::copy(ZOM_String* source) {
   length = n;
   key = ZOM_STRING_NO_KEY;
   // A source whose length runs past its buffer gives what the buffer holds,
-  // still ending in a zero.
-  if (n < source->length) buffer[n - 1] = 0;
+  // and one whose length does not end at its zero gives that many bytes:
+  // either way the copy ends in a zero.
+  buffer[n - 1] = 0;
   if (source_flags & ZOM_STRFLAG_MARK) sizeFlags |= ZOM_STRFLAG_MARK;
   return 1;
 }
@@ -173,7 +174,6 @@ uint32_t ZOM_String::append(ZOM_String* other) {
   if (!other || !other->buffer || other->length == 0) return 0;
   uint32_t add = heldBytes(other);
   if (add == 0) return 0;
-  const bool cut = add < other->length;
   uint32_t own = heldBytes(this);
   uint32_t at = own ? own - 1 : 0;  // over the terminating zero
   uint64_t need = static_cast<uint64_t>(own) + add;
@@ -189,7 +189,9 @@ uint32_t ZOM_String::append(ZOM_String* other) {
   }
   length = at + add;
   key = ZOM_STRING_NO_KEY;
-  if (cut) buffer[length - 1] = 0;
+  // As for copy: the joined text ends in a zero, whatever the other
+  // string's length claimed.
+  buffer[length - 1] = 0;
   return 1;
 }
 

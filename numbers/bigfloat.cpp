@@ -46,16 +46,44 @@ bool exponentTextFits(const char* text, int32_t base) {
   return true;
 }
 
+// Whether mpf_set_str divides to read the text: when the exponent does not
+// make up for the digits after the point, it divides by a power of the
+// base at the value's precision, which a BigFloat does only up to
+// max_division_bits. Called after exponentTextFits, so the exponent is
+// small.
+bool textDivides(const char* text, int32_t base) {
+  int magnitude = base < 0 ? -base : base;
+  int exponent_base = base < 0 ? 10 : base;
+  const char* p = text;
+  int64_t fraction = 0;
+  bool point = false;
+  for (; *p && *p != '@' && !(magnitude <= 10 && (*p == 'e' || *p == 'E')); ++p) {
+    if (*p == '.')
+      point = true;
+    else if (point && digitValue(*p, magnitude) < magnitude)
+      ++fraction;
+  }
+  int64_t exponent = 0;
+  if (*p) {
+    ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    for (int d; (d = digitValue(*p, exponent_base)) < exponent_base; ++p)
+      exponent = exponent * exponent_base + d;
+    if (negative) exponent = -exponent;
+  }
+  return exponent - fraction < 0;
+}
+
 // mpf_get_str never yields more digits than the precision holds; this is at
 // least that many, so asking for fewer gives the same text and bounds the
 // buffer by the precision rather than by "setDigits".
 uint64_t digitCap(mpf_srcptr x) { return static_cast<uint64_t>(mpf_get_prec(x)) + 2 * GMP_NUMB_BITS + 3; }
 
-// The values the text form writes. The operators keep exponents within
-// max_exponent but for a cancellation, which can lose up to the largest
-// precision; beyond this limit GMP's own exponent arithmetic is no longer
-// safe on a 32-bit build, and the exponent would not fit the int that the
-// string appends.
+// The values the text form writes. Every value lies within max_exponent;
+// this wider limit is a guard of its own: beyond it GMP's exponent
+// arithmetic is no longer safe on a 32-bit build, and the exponent would not
+// fit the int that the string appends.
 constexpr int64_t max_text_exponent = 3 * BigFloat::max_exponent;
 
 // Entries of the method table.
@@ -124,13 +152,16 @@ int32_t BigFloat::getPrecision() { return static_cast<int32_t>(mpf_get_prec(valu
 
 uint32_t BigFloat::setString(const char* text) {
   if (!text || !canRead(string_base) || !exponentTextFits(text, string_base)) return 0;
-  if (mpf_set_str(value, text, string_base) != 0) return 0;
+  if (mpf_get_prec(value) > max_division_bits && textDivides(text, string_base)) return 0;
+  // Parsed at the value's precision into a value of its own first: a text
+  // that is refused, by GMP or by the range, leaves the value as it was.
+  mpf_t parsed;
+  mpf_init2(parsed, mpf_get_prec(value));
   // The mantissa's own digits can still carry the value out of range.
-  if (!exponentInRange(value->_mp_exp)) {
-    mpf_set_ui(value, 0);
-    return 0;
-  }
-  return 1;
+  bool taken = mpf_set_str(parsed, text, string_base) == 0 && exponentInRange(parsed->_mp_exp);
+  if (taken) mpf_swap(value, parsed);
+  mpf_clear(parsed);
+  return taken ? 1 : 0;
 }
 
 // --- conversions ---

@@ -27,12 +27,12 @@ class BigFloat : public NumberObject<BigFloat> {
   // is ignored.
   static constexpr int32_t max_precision = static_cast<int32_t>(max_result_bits);
 
-  // The binary exponent of a value the operators and conversions produce
-  // stays within +-2^29 bits (in limbs below): GMP's float exponent wraps
-  // without notice, its text conversion aborts on a 32-bit build from about
-  // 2^31 bits, and a BigInt or BigRat made from a BigFloat then stays within
-  // max_result_bits. An operation whose result would leave the range leaves
-  // the value as it was.
+  // The binary exponent of every value stays within +-2^29 bits (in limbs
+  // below): GMP's float exponent wraps without notice, its text conversion
+  // aborts on a 32-bit build from about 2^31 bits, and a BigInt or BigRat
+  // made from a BigFloat then stays within max_result_bits. An operation
+  // whose result lies within the range is carried out; one whose result
+  // would leave it, a cancellation included, leaves the value as it was.
   static constexpr long max_exponent = static_cast<long>(max_result_bits / GMP_NUMB_BITS);
 
   BigFloat();
@@ -46,8 +46,9 @@ class BigFloat : public NumberObject<BigFloat> {
   void setPrecision(int32_t bits);
   int32_t getPrecision();
   // Parses `text` in string_base into value: 1 when the whole text is a
-  // number, else 0. Null text, a base GMP cannot read and an exponent beyond
-  // the range answer 0; the value then is 0 or as it was.
+  // number, else 0. Null text, a base GMP cannot read, an exponent beyond
+  // the range, and a text that needs a division at a precision beyond
+  // max_division_bits answer 0 and leave the value as it was.
   uint32_t setString(const char* text);
 
   // Conversions.

@@ -63,22 +63,74 @@ void answer(ZOM_Value* result, CodeRow row, uint8_t outcome) {
 
 bool isZero(mpf_srcptr x) { return mpf_sgn(x) == 0; }
 
-// Whether value op operand stays within the exponent range. Both exponents
-// are checked first, so the sums below cannot overflow.
-bool resultInRange(Op op, mpf_srcptr v, mpf_srcptr o) {
-  int64_t ev = v->_mp_exp;
-  int64_t eo = o->_mp_exp;
-  if (!exponentInRange(ev) || !exponentInRange(eo)) return false;
-  switch (op) {
-    case Op::add:
-    case Op::sub:
-      return exponentInRange(std::max(ev, eo) + 1);
-    case Op::mul:
-      return isZero(v) || isZero(o) || (exponentInRange(ev + eo) && exponentInRange(ev + eo - 1));
-    case Op::div:
-      return isZero(v) || (exponentInRange(ev - eo) && exponentInRange(ev - eo + 1));
-    default:
-      return true;
+// Where the exponent of a result can lie, in limbs, from the operands'
+// exponents and sizes alone. Every value a BigFloat holds lies within the
+// range (exponentInRange); an operation whose result would leave it is
+// refused and the value stays as it was, one whose result lies within it is
+// carried out. Most results are settled by the span; one that ends at an
+// edge of the range is computed aside and kept only if it lies within.
+struct Span {
+  int64_t low, high;
+  bool may_vanish;  // a cancellation can give 0, which lies within
+};
+
+constexpr Span zero_result = {0, 0, true};
+
+int64_t exponentOf(mpf_srcptr x) { return x->_mp_exp; }
+int64_t sizeOf(mpf_srcptr x) { return zomMagnitude(x->_mp_size); }
+
+// v + o (negated: v - o). Magnitudes that add grow by at most one limb; a
+// cancellation ends no lower than the lowest limb either operand has.
+Span sumSpan(int64_t ev, int64_t sv, int sign_v, int64_t eo, int64_t so, int sign_o) {
+  if (sign_o == 0) return {ev, ev, sign_v == 0};
+  if (sign_v == 0) return {eo, eo, false};
+  int64_t top = std::max(ev, eo);
+  if (sign_v == sign_o) return {top, top + 1, false};
+  return {std::min(ev - sv, eo - so), top, true};
+}
+
+Span sumSpan(mpf_srcptr v, mpf_srcptr o, bool negated) {
+  int sign_o = negated ? -mpf_sgn(o) : mpf_sgn(o);
+  return sumSpan(exponentOf(v), sizeOf(v), mpf_sgn(v), exponentOf(o), sizeOf(o), sign_o);
+}
+
+// A product's top limb is the sum of the exponents or one below; a
+// quotient's their difference or one above.
+Span productSpan(int64_t ev, int64_t eo) { return {ev + eo - 1, ev + eo, false}; }
+Span quotientSpan(int64_t ev, int64_t eo) { return {ev - eo, ev - eo + 1, false}; }
+
+// Dividing at a precision beyond max_division_bits would hold the host for
+// long; the single-word division takes no time at any precision.
+bool canDivide(mpf_srcptr value) { return mpf_get_prec(value) <= max_division_bits; }
+
+enum class Fit { inside, outside, edge };
+
+Fit fitOf(Span s) {
+  if (exponentInRange(s.low) && exponentInRange(s.high)) return Fit::inside;
+  if (!s.may_vanish && (s.high < -BigFloat::max_exponent || s.low > BigFloat::max_exponent)) return Fit::outside;
+  return Fit::edge;
+}
+
+// Carries out `compute(target)` (target = value op operand) on the value
+// when its result lies within the range; at an edge the result is computed
+// at the value's precision aside, so that one outside leaves the value as
+// it was.
+template <class Compute>
+void carryOut(mpf_ptr value, Span span, Compute compute) {
+  switch (fitOf(span)) {
+    case Fit::inside:
+      compute(value);
+      return;
+    case Fit::outside:
+      return;
+    case Fit::edge: {
+      mpf_t result;
+      mpf_init2(result, mpf_get_prec(value));
+      compute(result);
+      if (exponentInRange(result->_mp_exp)) mpf_swap(value, result);
+      mpf_clear(result);
+      return;
+    }
   }
 }
 
@@ -99,7 +151,8 @@ __mpq_struct positiveDenominator(mpq_srcptr q) {
 void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
   CodeRow row = rowOf(code);
   uint32_t m = zomMagnitude(n);
-  int64_t e = value->_mp_exp;
+  int64_t e = exponentOf(value);
+  int sign = mpf_sgn(value);
   switch (row.op) {
     case Op::none:
       return;
@@ -107,35 +160,47 @@ void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
       mpf_set_si(value, n);
       return;
     case Op::add:
-    case Op::sub:
-      if (!exponentInRange(e) || !exponentInRange(std::max<int64_t>(e, 1) + 1)) return;
-      if ((row.op == Op::add) == (n >= 0))
-        mpf_add_ui(value, value, m);
-      else
-        mpf_sub_ui(value, value, m);
+    case Op::sub: {
+      // m as a float of one limb, exponent 1.
+      bool adds = (row.op == Op::add) == (n >= 0);
+      int sign_m = m == 0 ? 0 : adds ? 1 : -1;
+      carryOut(value, sumSpan(e, sizeOf(value), sign, 1, 1, sign_m), [&](mpf_ptr target) {
+        if (adds)
+          mpf_add_ui(target, value, m);
+        else
+          mpf_sub_ui(target, value, m);
+      });
       return;
+    }
     case Op::mul:
-      if (!exponentInRange(e) || !exponentInRange(e + 1)) return;
-      mpf_mul_ui(value, value, m);
-      if (n < 0) mpf_neg(value, value);
+      carryOut(value, m == 0 || sign == 0 ? zero_result : Span{e, e + 1, false}, [&](mpf_ptr target) {
+        mpf_mul_ui(target, value, m);
+        if (n < 0) mpf_neg(target, target);
+      });
       return;
     case Op::div:
       // A zero divisor would trap: the value stays as it was.
-      if (n == 0 || !exponentInRange(e) || !exponentInRange(e - 1)) return;
-      mpf_div_ui(value, value, m);
-      if (n < 0) mpf_neg(value, value);
+      if (n == 0) return;
+      carryOut(value, sign == 0 ? zero_result : Span{e - 1, e, false}, [&](mpf_ptr target) {
+        mpf_div_ui(target, value, m);
+        if (n < 0) mpf_neg(target, target);
+      });
       return;
     case Op::shl:
     case Op::shr: {
-      // A negative count shifts the other way.
+      // A negative count shifts the other way. Whole limbs move the
+      // exponent; the rest of the count moves it by at most one more.
       bool left = (row.op == Op::shl) == (n >= 0);
-      if (isZero(value) || !exponentInRange(e)) return;
-      int64_t limbs = static_cast<int64_t>(m / GMP_NUMB_BITS) + 1;
-      if (!exponentInRange(left ? e + limbs : e - limbs)) return;
-      if (left)
-        mpf_mul_2exp(value, value, m);
-      else
-        mpf_div_2exp(value, value, m);
+      if (sign == 0) return;
+      int64_t limbs = m / GMP_NUMB_BITS;
+      int64_t more = m % GMP_NUMB_BITS ? 1 : 0;
+      Span span = left ? Span{e + limbs, e + limbs + more, false} : Span{e - limbs - more, e - limbs, false};
+      carryOut(value, span, [&](mpf_ptr target) {
+        if (left)
+          mpf_mul_2exp(target, value, m);
+        else
+          mpf_div_2exp(target, value, m);
+      });
       return;
     }
     case Op::compare:
@@ -188,18 +253,24 @@ void BigFloat::applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result)
       if (exponentInRange(operand->_mp_exp)) mpf_set(value, operand);
       return;
     case Op::add:
-      if (resultInRange(row.op, value, operand)) mpf_add(value, value, operand);
+      carryOut(value, sumSpan(value, operand, false), [&](mpf_ptr target) { mpf_add(target, value, operand); });
       return;
     case Op::sub:
-      if (resultInRange(row.op, value, operand)) mpf_sub(value, value, operand);
+      carryOut(value, sumSpan(value, operand, true), [&](mpf_ptr target) { mpf_sub(target, value, operand); });
       return;
-    case Op::mul:
-      if (resultInRange(row.op, value, operand)) mpf_mul(value, value, operand);
+    case Op::mul: {
+      Span span = isZero(value) || isZero(operand) ? zero_result : productSpan(exponentOf(value), exponentOf(operand));
+      carryOut(value, span, [&](mpf_ptr target) { mpf_mul(target, value, operand); });
       return;
-    case Op::div:
-      // A zero divisor would trap: the value stays as it was.
-      if (!isZero(operand) && resultInRange(row.op, value, operand)) mpf_div(value, value, operand);
+    }
+    case Op::div: {
+      // A zero divisor would trap, a precision beyond the bound would take
+      // long: the value stays as it was.
+      if (isZero(operand) || !canDivide(value)) return;
+      Span span = isZero(value) ? zero_result : quotientSpan(exponentOf(value), exponentOf(operand));
+      carryOut(value, span, [&](mpf_ptr target) { mpf_div(target, value, operand); });
       return;
+    }
     case Op::compare:
       answer(result, row, outcomeOf(mpf_cmp(value, operand)));
       return;
@@ -250,8 +321,12 @@ void BigFloat::applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result) {
   }
   __mpq_struct view = positiveDenominator(q);
   if (row.op == Op::assign) {
-    int64_t e = static_cast<int64_t>(mpz_size(mpq_numref(q))) - static_cast<int64_t>(mpz_size(mpq_denref(q)));
-    if (exponentInRange(e) && exponentInRange(e + 1)) mpf_set_q(value, &view);
+    // The quotient of the parts: as a quotient of floats of those sizes.
+    int64_t num = static_cast<int64_t>(mpz_size(mpq_numref(q)));
+    int64_t den = static_cast<int64_t>(mpz_size(mpq_denref(q)));
+    Span span = num == 0 ? zero_result : quotientSpan(num, den);
+    if (num != 0 && !canDivide(value)) return;
+    carryOut(value, span, [&](mpf_ptr target) { mpf_set_q(target, &view); });
     return;
   }
   mpf_set_q(scratch, &view);

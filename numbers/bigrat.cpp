@@ -40,6 +40,13 @@ bool truncate64(double x, int64_t* out) {
   return true;
 }
 
+// Whether GMP's gcd of the two parts is within the time bound: the parts
+// together hold at most max_gcd_bits, or the denominator is 1, whose gcd
+// takes no time.
+bool canCanonicalize(mpq_srcptr q) {
+  return mpz_cmp_ui(mpq_denref(q), 1) == 0 || limbBits(mpq_numref(q)) + limbBits(mpq_denref(q)) <= max_gcd_bits;
+}
+
 // A new BigInt from the host holding `part`, owned by the record; a null
 // object when the host has none to give.
 void newBigIntResult(mpz_srcptr part, ZOM_Value* result) {
@@ -108,8 +115,15 @@ int32_t BigRat::integerFrom(ZOM_Object* argument) {
   return 1;
 }
 
-uint32_t BigRat::setNumerator(ZOM_Object* argument) {
+int32_t BigRat::partFrom(ZOM_Object* argument) {
   int32_t got = integerFrom(argument);
+  // A part beyond max_part_bits is refused, as for a refused argument.
+  if (got > 0 && limbBits(mpq_numref(scratch)) > max_part_bits) return 0;
+  return got;
+}
+
+uint32_t BigRat::setNumerator(ZOM_Object* argument) {
+  int32_t got = partFrom(argument);
   // A String counts as success even when its text does not parse.
   if (got <= 0) return got < 0 ? 1 : 0;
   mpz_swap(mpq_numref(value), mpq_numref(scratch));
@@ -118,7 +132,7 @@ uint32_t BigRat::setNumerator(ZOM_Object* argument) {
 }
 
 uint32_t BigRat::setDenumerator(ZOM_Object* argument) {
-  int32_t got = integerFrom(argument);
+  int32_t got = partFrom(argument);
   if (got <= 0) return got < 0 ? 1 : 0;
   mpz_ptr den = mpq_numref(scratch);
   if (!fixDenominator(mpq_numref(value), den)) return 0;
@@ -133,10 +147,13 @@ void BigRat::getDenumerator(ZOM_Value* result) { newBigIntResult(mpq_denref(valu
 
 void BigRat::canonicalize() { makeCanonical(); }
 
-void BigRat::makeCanonical() {
-  if (canonical) return;
+bool BigRat::makeCanonical() {
+  if (canonical) return true;
+  // Beyond the gcd's bound the value stays as it is.
+  if (!canCanonicalize(value)) return false;
   mpq_canonicalize(value);
   canonical = true;
+  return true;
 }
 
 uint32_t BigRat::zomScanI(int32_t* target) {
@@ -168,8 +185,10 @@ uint32_t BigRat::zomScanF64(double* target) {
 }
 
 uint32_t BigRat::zomToString(ZOM_String* text) {
-  if (!text || !textRadix()) return 0;
-  makeCanonical();
+  // The text is written in lowest terms: parts beyond the gcd's bound that
+  // are not yet in lowest terms have no text form, and the string keeps
+  // what it had.
+  if (!text || !textRadix() || !makeCanonical()) return 0;
   // Digits of both parts, a minus sign, the slash and the terminating zero.
   uint64_t size = uint64_t{mpz_sizeinbase(mpq_numref(value), string_base)} +
                   mpz_sizeinbase(mpq_denref(value), string_base) + 3;

@@ -4,7 +4,8 @@
 // takes a denominator from outside (the setters, the text, a String operand)
 // refuses a zero and moves a minus sign onto the numerator. GMP's rational
 // functions trap on a zero denominator and corrupt memory on a negative one,
-// and BigFloat reads `value` directly. Common factors may stay until
+// and BigFloat reads `value` directly. Neither part holds more than
+// max_part_bits bits (limits.h). Common factors may stay until
 // "canonicalize" or the text form removes them.
 #pragma once
 
@@ -49,7 +50,8 @@ class BigRat : public NumberObject<BigRat> {
   void canonicalize();
   // "canonicalize" and the text form: mpq_canonicalize unless the value is
   // known canonical already, which gives the same value without the gcd.
-  void makeCanonical();
+  // False, and the value as it was, when the gcd would pass max_gcd_bits.
+  bool makeCanonical();
 
   // Conversions.
   uint32_t zomScanI(int32_t* target) override;
@@ -85,4 +87,6 @@ class BigRat : public NumberObject<BigRat> {
   // for, left in the numerator of `scratch`: 1 when there is one, 0 when
   // the argument is refused, -1 for a String that does not parse.
   int32_t integerFrom(ZOM_Object* argument);
+  // The same, refusing (0) an integer beyond max_part_bits.
+  int32_t partFrom(ZOM_Object* argument);
 };

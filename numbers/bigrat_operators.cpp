@@ -129,7 +129,7 @@ int32_t compare(mpq_srcptr value, mpq_ptr scratch, const Rule& rule, const RatOp
 
 // Multiplies (left) or divides by 2^count. The factor first cancels the
 // twos of the other part; a result part that would need more than
-// max_result_bits bits is refused and the value stays as it was.
+// max_part_bits bits is refused and the value stays as it was.
 void shift(mpq_ptr value, bool left, uint32_t count) {
   mpz_srcptr num = mpq_numref(value);
   // 0 stays 0; GMP would still size the result by the count.
@@ -139,9 +139,9 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
   // The twos are counted only near the bound: mpz_scan1 walks the zero
   // limbs of a part such as a power of two.
   uint64_t bits = bitLength(grows);
-  if (bits + count > max_result_bits) {
+  if (bits + count > max_part_bits) {
     mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
-    if (count > twos && bits + (count - twos) > max_result_bits) return;
+    if (count > twos && bits + (count - twos) > max_part_bits) return;
   }
   if (left)
     mpq_mul_2exp(value, value, count);
@@ -149,14 +149,14 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
     mpq_div_2exp(value, value, count);
 }
 
-// Whether the parts of an arithmetic result stay within max_result_bits
-// (counted by whole limbs): sums and products cross-multiply numerators and
-// denominators, so together they can need as many bits as the four parts
-// hold. Repeated squaring would otherwise run GMP out of memory, which ends
-// the process.
+// Whether the parts of an arithmetic result may be had (counted by whole
+// limbs): sums and products run GMP's gcd on the parts and cross-multiply
+// them, so together the four parts may hold at most max_gcd_bits. Beyond it
+// the gcd would hold the host for long, and repeated squaring would run GMP
+// out of memory, which ends the process.
 bool resultFits(mpq_srcptr a, mpq_srcptr b) {
   return limbBits(mpq_numref(a)) + limbBits(mpq_denref(a)) + limbBits(mpq_numref(b)) + limbBits(mpq_denref(b)) <=
-         max_result_bits;
+         max_gcd_bits;
 }
 
 }  // namespace
@@ -165,6 +165,8 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
   const Rule& rule = ruleFor(code);
   switch (rule.action) {
     case Action::Assign:
+      // A BigInt may be larger than a part may be.
+      if (x.kind == RatOperand::Integer && limbBits(x.b) > max_part_bits) return;
       if (load(value, x)) canonical = x.canonical;
       return;
     case Action::Arithmetic: {

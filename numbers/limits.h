@@ -11,6 +11,29 @@
 // 64 MiB number. Beyond it the value stays as it was.
 constexpr uint64_t max_result_bits = uint64_t{1} << 29;
 
+// Time bounds: no single operation may hold the host for long (about 10 s
+// at the bound on our build machine; bench/time_bounds_bench.cpp measures
+// each). Beyond a bound the operation is refused and the value stays as it
+// was.
+//
+// The most bits the parts of fractions may hold together where an
+// operation runs GMP's gcd on them: the four parts of a fraction's
+// arithmetic, numerator and denominator for "canonicalize" and the text
+// form. The gcd is the slowest step GMP takes (about 8 s for two numbers of
+// 2^25 bits, 100 s at 2^28), 2^25 bits is ten million decimal digits.
+constexpr uint64_t max_gcd_bits = uint64_t{1} << 25;
+
+// The most bits a BigRat's numerator or its denominator may hold: an
+// ordering comparison cross-multiplies the parts, about 7 s at 2^28 bits
+// (16 s at 2^29). The doors that take a part (the setters, assigning a
+// BigInt, the shifts) refuse a larger one.
+constexpr uint64_t max_part_bits = uint64_t{1} << 28;
+
+// The largest precision at which a BigFloat divides (by a BigFloat, a
+// converted operand, or when it takes a fraction's quotient): about 7 s and
+// half a gigabyte at 2^28 bits; multiplication takes as long at 2^29.
+constexpr uint64_t max_division_bits = uint64_t{1} << 28;
+
 // The bits a GMP integer's limbs hold: a bound on its size that, unlike
 // mpz_sizeinbase, costs no more than a load. Checks on hot paths use it.
 inline uint64_t limbBits(mpz_srcptr z) { return uint64_t{mpz_size(z)} * GMP_NUMB_BITS; }

@@ -356,7 +356,9 @@ TEST_F(BigFloatOperators, NotANumberAndInfinities) {
 }
 
 TEST_F(BigFloatOperators, ShiftsBeyondTheExponentRangeLeaveTheValue) {
-  const int32_t beyond = (1 << 29) + 64;
+  // 1.5 * 2^-(2^29 + 64) still lies within the range (its top limb is the
+  // lowest one kept); two limbs further it does not, either way.
+  const int32_t beyond = (1 << 29) + 128;
   ZOM_Object* f = newFloat("1.5");
   for (int32_t n : {INT32_MAX, INT32_MIN, beyond, -beyond}) {
     SCOPED_TRACE(n);

@@ -295,6 +295,30 @@ TEST_F(BigFloatStreamTest, EveryPrecisionTakesPPlusOneLimbsAndNoMore) {
 
 // Values of random precision, sign and exponent, written one after another
 // into one stream and read back in order.
+// What a record keeps of a value of precision p words (mpf_get_prec / 32 +
+// 1): its p + 1 most significant 32-bit words, counted from the highest
+// word that is not zero, truncated toward zero below them. A 32-bit value
+// of that precision holds no more; a 64-bit one may hold two words more.
+void keptByARecord(mpf_ptr kept, mpf_srcptr v) {
+  mpf_init2(kept, mpf_get_prec(v) + 8 * GMP_NUMB_BITS);
+  mpf_set(kept, v);
+  if (mpf_sgn(v) == 0) return;
+  long words = static_cast<long>(mpf_get_prec(v) / 32 + 1) + 1;
+  long size = std::labs(static_cast<long>(v->_mp_size));
+  long top = static_cast<long>(v->_mp_exp) * GMP_NUMB_BITS;  // the value lies below 2^top
+  if (GMP_NUMB_BITS == 64 && (v->_mp_d[size - 1] >> 32) == 0) top -= 32;
+  long low = top - 32 * words;  // bits below 2^low go
+  if (low >= 0)
+    mpf_div_2exp(kept, kept, static_cast<mp_bitcnt_t>(low));
+  else
+    mpf_mul_2exp(kept, kept, static_cast<mp_bitcnt_t>(-low));
+  mpf_trunc(kept, kept);
+  if (low >= 0)
+    mpf_mul_2exp(kept, kept, static_cast<mp_bitcnt_t>(low));
+  else
+    mpf_div_2exp(kept, kept, static_cast<mp_bitcnt_t>(-low));
+}
+
 TEST_F(BigFloatStreamTest, RandomValuesRoundTripThroughOneStream) {
   uint32_t seed = testSeed();
   SCOPED_TRACE(testing::Message() << "RAVLO_SEED=" << seed);
@@ -312,8 +336,11 @@ TEST_F(BigFloatStreamTest, RandomValuesRoundTripThroughOneStream) {
     ZOM_Object* f = newFloat();
     mpf_ptr v = bigFloatValue(f);
     mpf_set_prec(v, 1 + random() % 2000);
-    // No more bits than the precision: exact on every build.
-    mpz_urandomb(z, state, 1 + random() % mpf_get_prec(v));
+    // Half the values have no more bits than the precision: exact on every
+    // build. The others fill every limb the value has, which holds more
+    // bits than the precision on a 64-bit build.
+    bool full = random() & 1;
+    mpz_urandomb(z, state, full ? mpf_get_prec(v) + 3 * GMP_NUMB_BITS : 1 + random() % mpf_get_prec(v));
     if (random() & 1) mpz_neg(z, z);
     mpf_set_z(v, z);
     long shift = static_cast<long>(random() % 6001) - 3000;
@@ -330,7 +357,10 @@ TEST_F(BigFloatStreamTest, RandomValuesRoundTripThroughOneStream) {
     SCOPED_TRACE(i);
     ZOM_Object* f = newFloat();
     ASSERT_EQ(read(f, &s, flags[i]), 1u);
-    EXPECT_EQ(mpf_cmp(bigFloatValue(f), bigFloatValue(written[i])), 0);
+    mpf_t expected;
+    keptByARecord(expected, bigFloatValue(written[i]));
+    EXPECT_EQ(mpf_cmp(bigFloatValue(f), expected), 0);
+    mpf_clear(expected);
     EXPECT_EQ(mpf_get_prec(bigFloatValue(f)), mpf_get_prec(bigFloatValue(written[i])));
   }
   EXPECT_EQ(s.zomStreamEOF(), 1u);

@@ -186,7 +186,8 @@ TEST_F(BigFloatMethods, SetStringTakesOnlyAStringThatParses) {
       {"most negative base", nullptr, "1", INT32_MIN, 0, nullptr},
       {"exponent that would wrap", nullptr, "1e9000000000000000000", 10, 0, nullptr},
       {"hex exponent beyond range", nullptr, "1@7fffffff", 16, 0, nullptr},
-      {"mantissa beyond range", nullptr, "1e200000000", 10, 0, "0"},
+      {"mantissa beyond range", nullptr, "1e200000000", 10, 0, nullptr},
+      {"valid text beyond the kept range", nullptr, "1e161614300", 10, 0, nullptr},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,7 +197,15 @@ TEST_F(BigFloatMethods, SetStringTakesOnlyAStringThatParses) {
     ZOM_Object* argument = text ? text : c.argument;
     EXPECT_EQ(callObjectArg(f, "setString", argument), c.answer);
     EXPECT_TRUE(holds(f, c.value ? c.value : "1.25"));
-    if (text) text->zomDestroy(1);
+    if (text) {
+      // Assigning the String is the same parse, unreported.
+      mpf_set_d(bigFloatValue(f), 1.25);
+      ZOM_Value record = poisonedRecord();
+      callAt<void>(f, pos_operator, int32_t{ZOM_OP_ASSIGN}, static_cast<ZOM_Object*>(text), &record);
+      EXPECT_TRUE(holds(f, c.value ? c.value : "1.25")) << "assigned";
+      EXPECT_TRUE(isPoisoned(record));
+      text->zomDestroy(1);
+    }
   }
   // A large exponent within the range is the number it says.
   mpf_set_d(bigFloatValue(f), 0);
@@ -204,6 +213,17 @@ TEST_F(BigFloatMethods, SetStringTakesOnlyAStringThatParses) {
   callIntArg(f, "setBase", 10);
   EXPECT_EQ(callObjectArg(f, "setString", big), 1);
   EXPECT_GT(mpf_cmp_d(bigFloatValue(f), 1e300), 0);
+  // The text is read at the value's own precision, which it keeps.
+  callIntArg(f, "setPrecision", 1000);
+  HostString* third = hostString("0.333333333333333333333333333333333333333333333333333");
+  EXPECT_EQ(callObjectArg(f, "setString", third), 1);
+  EXPECT_EQ(callInt(f, "getPrecision"), 1024);
+  mpf_t at_64_bits;
+  mpf_init2(at_64_bits, 64);
+  mpf_set_str(at_64_bits, third->buffer, 10);
+  EXPECT_NE(mpf_cmp(bigFloatValue(f), at_64_bits), 0);
+  mpf_clear(at_64_bits);
+  third->zomDestroy(1);
   big->zomDestroy(1);
   derived->zomDestroy(1);
   empty->zomDestroy(1);

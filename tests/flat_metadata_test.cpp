@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/host_arrays.h"
 #include "interface/flat_entry.h"
@@ -155,29 +156,35 @@ TEST_F(FlatMetadataTest, ListsMatchTheObjectsOwnTables) {
   }
 }
 
-TEST_F(FlatMetadataTest, MethodCountsOfTheFinishedTables) {
-  const uint32_t expected[] = {8, 10, 9};
-  std::string incomplete;
+// The methods of each class as a script sees them, by name and in order,
+// delivered through both forms of the names list.
+TEST_F(FlatMetadataTest, MethodNamesOfTheFinishedTables) {
+  const std::vector<std::string> expected[] = {
+      {"operator", "setInt", "getInt", "setBase", "getBase", "setString", "getString", "swap"},
+      {"operator", "setBase", "getBase", "setString", "getString", "setNumerator", "getNumerator",
+       "setDenumerator", "getDenumerator", "canonicalize"},
+      {"operator", "setBase", "getBase", "setDigits", "getDigits", "setPrecision", "getPrecision", "setString",
+       "getString"},
+  };
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(number_classes[k]);
     ZOM_Object* o = make(number_classes[k]);
     ASSERT_NE(o, nullptr);
-    if (callAt<uint32_t>(o, 9) == 1) {
-      incomplete += std::string(" ") + number_classes[k];  // only the "operator" row so far
-    } else {
-      for (auto [form, fn] : forms("zomMethodGetNames")) {
-        ZOM_Value r = poisonedRecord();
-        fn(o, &r);
-        ZOM_StringArrayLayout* a = outer<ZOM_StringArrayLayout>(r, ZOM_CLID_STRINGARRAY);
-        if (a) {
-          EXPECT_EQ(a->count, expected[k]) << form;
-        }
-        r.unset();
-      }
+    EXPECT_EQ(callAt<uint32_t>(o, 9), expected[k].size());
+    for (auto [form, fn] : forms("zomMethodGetNames")) {
+      SCOPED_TRACE(form);
+      ZOM_Value r = poisonedRecord();
+      fn(o, &r);
+      ZOM_StringArrayLayout* a = outer<ZOM_StringArrayLayout>(r, ZOM_CLID_STRINGARRAY);
+      ASSERT_NE(a, nullptr) << "no names list";
+      std::vector<std::string> names;
+      for (uint32_t i = 0; i < a->count; ++i)
+        names.push_back(a->elements[i].buffer ? a->elements[i].buffer : "<none>");
+      EXPECT_EQ(names, expected[k]);
+      r.unset();
     }
     callAt<void>(o, 0, 1u);
   }
-  if (!incomplete.empty()) GTEST_SKIP() << "method tables not filled in yet:" << incomplete;
 }
 
 TEST_F(FlatMetadataTest, ParameterListsAndTheirTrace) {

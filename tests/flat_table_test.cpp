@@ -568,3 +568,216 @@ TEST_F(FlatTableTest, InstanceOfNullReadsNothing) {
   EXPECT_EQ(flat(self(), self()), 1u);
   EXPECT_EQ(flat(peer(), self()), 0u) << "the matrix is read row = this object";
 }
+
+namespace {
+
+// The forwarding flat functions as the interface lists them, written out by
+// hand rather than taken from the list that makes them: the position each
+// must reach and what it must hand on. `Widened` marks the arguments and
+// results that change type on the way.
+enum Shape {
+  None_,       // ()
+  Object_,     // (object)
+  Objects_,    // (object, object)
+  Int_,        // (int32)
+  Uint_,       // (uint32)
+  Byte_,       // (uint8)
+  Short_,      // (uint16)
+  Float_,      // (float)
+  Double_,     // (double)
+  Long_,       // (int64)
+  CodeObject_,  // (int32 code, object, record)
+  CodeInt_,    // (int32 code, int32, record)
+  CodeFloat_,  // (int32 code, float, record)
+  CodeDouble_,  // (int32 code, double, record)
+  ContextObject_,  // (void*, object)
+  IntUint_,    // (int32, uint32)
+  IntRecord_,  // (int32, record)
+  UintRecord_,  // (uint32, record)
+  ObjectUint_,  // (object, uint32)
+  FourUints_,  // (uint32 x 4)
+};
+
+struct HandRow {
+  const char* name;
+  int pos;
+  Shape shape;
+  Tagged result = {};  // of a widening result; None: not checked here
+};
+
+const HandRow hand_rows[] = {
+    {"zomMemberGetNum", 4, None_},
+    {"zomMethodGetNum", 9, None_},
+    {"zomConstantGetNum", 17, None_},
+    {"zomCopy", 34, Object_},
+    {"zomEquals", 35, Object_},
+    {"zomOperator", 36, CodeObject_},
+    {"zomOperatorInit", 37, ContextObject_},
+    {"zomOperatorAssign", 38, Object_},
+    {"zomOperatorAdd", 39, Object_},
+    {"zomOperatorSub", 40, Object_},
+    {"zomOperatorMul", 41, Object_},
+    {"zomOperatorDiv", 42, Object_},
+    {"zomOperatorClamp", 43, Objects_},
+    {"zomOperatorWrap", 44, Objects_},
+    {"zomOperatorI", 50, CodeInt_},
+    {"zomOperatorF32", 51, CodeFloat_},
+    {"zomOperatorF64", 52, CodeDouble_},
+    {"zomValueOfI", 53, Int_},
+    {"zomValueOfF32", 54, Float_},
+    {"zomValueOfF64", 55, Double_},
+    {"zomValueOfI64", 57, Long_},
+    {"zomIsStream", 65, None_},
+    {"zomStreamClose", 66, None_},
+    {"zomStreamGetByteOrder", 69, None_},
+    {"zomStreamSetByteOrder", 70, Uint_},
+    {"zomStreamEOF", 71, None_},
+    {"zomStreamSeek", 72, IntUint_},
+    {"zomStreamGetOffset", 73, None_},
+    {"zomStreamSetOffset", 74, Uint_},
+    {"zomStreamGetSize", 75, None_},
+    {"zomStreamReadI8", 77, None_, I(0x80 + 77)},     // the byte, zero-filled to 32 bits
+    {"zomStreamReadI16", 78, None_, I(0x8000 + 78)},  // the 16 bits, zero-filled
+    {"zomStreamReadI32", 79, None_},
+    {"zomStreamReadObject", 81, Object_},
+    {"zomStreamWriteI8", 86, Byte_},
+    {"zomStreamWriteI16", 87, Short_},
+    {"zomStreamWriteI32", 88, Int_},
+    {"zomStreamWriteF32", 89, Float_},
+    {"zomStreamWriteObject", 90, Object_},
+    {"zomStreamGetErrorCode", 93, None_},
+    {"zomStreamGetErrorStringByCode", 94, IntRecord_},
+    {"zomStreamWriteF64", 96, Float_},  // the float, widened to a double
+    {"zomStreamReadI64", 97, None_},
+    {"zomStreamWriteI64", 98, Int_},  // the int, sign-extended to 64 bits
+    {"zomSerializeClassName", 112, Object_},
+    {"zomSerialize", 113, ObjectUint_},
+    {"zomDeserialize", 114, ObjectUint_},
+    {"zomArrayAlloc", 145, FourUints_},
+    {"zomArrayRealloc", 146, FourUints_},
+    {"zomArrayGetNumElements", 147, None_},
+    {"zomArrayGetMaxElements", 148, None_},
+    {"zomArrayCopySize", 149, Object_},
+    {"zomArrayGetWidth", 152, None_},
+    {"zomArrayGetHeight", 153, None_},
+    {"zomArrayGetElementType", 154, None_},
+    {"zomArrayGetElementByteSize", 155, None_},
+    {"zomArrayGetStride", 156, None_},
+    {"zomArrayGetPointer", 157, None_},
+    {"zomArraySetWidth", 158, Uint_},
+    {"zomArraySetTemplate", 159, Object_},
+    {"zomMetaClassMemberGetNum", 185, None_},
+    {"zomMetaClassMemberGetAccessKeyByIndex", 186, Uint_},
+    {"zomMetaClassMemberGetType", 188, Uint_},
+    {"zomMetaClassMemberGet", 191, UintRecord_},
+    {"zomMetaClassInstanceOf", 192, Object_},
+};
+
+}  // namespace
+
+TEST_F(FlatTableTest, ForwardersReachTheirPositionsByAHandWrittenTable) {
+  ZOM_Object* o = self();
+  ZOM_Object* p = peer();
+  ZOM_Value* r = &record;
+  void* c = &context_cookie;
+  for (const HandRow& row : hand_rows) {
+    SCOPED_TRACE(row.name);
+    void* fn = flatAddress(row.name);
+    ASSERT_NE(fn, nullptr) << "not exported";
+    prepare();
+    std::vector<Tagged> handed;
+    Tagged got;
+    switch (row.shape) {
+      case None_:
+        // Every result fits 64 bits; the result word is read as the flat
+        // type the interface gives (32 bits but for ReadI64 and pointers).
+        if (row.name == std::string("zomStreamReadI64"))
+          got = I(static_cast<int64_t>(reinterpret_cast<uint64_t (*)(ZOM_Object*)>(fn)(o)));
+        else if (row.name == std::string("zomArrayGetPointer"))
+          got = P(reinterpret_cast<void* (*)(ZOM_Object*)>(fn)(o));
+        else
+          got = I(reinterpret_cast<uint32_t (*)(ZOM_Object*)>(fn)(o));
+        break;
+      case Object_:
+        reinterpret_cast<void (*)(ZOM_Object*, ZOM_Object*)>(fn)(o, p);
+        handed = {P(p)};
+        break;
+      case Objects_:
+        reinterpret_cast<void (*)(ZOM_Object*, ZOM_Object*, ZOM_Object*)>(fn)(o, p, o);
+        handed = {P(p), P(o)};
+        break;
+      case Int_:
+        reinterpret_cast<void (*)(ZOM_Object*, int32_t)>(fn)(o, -5);
+        handed = {I(-5)};
+        break;
+      case Uint_:
+        reinterpret_cast<void (*)(ZOM_Object*, uint32_t)>(fn)(o, 0xFFFFFFF0u);
+        handed = {I(0xFFFFFFF0u)};
+        break;
+      case Byte_:
+        reinterpret_cast<void (*)(ZOM_Object*, uint8_t)>(fn)(o, 0xC1);
+        handed = {I(0xC1)};
+        break;
+      case Short_:
+        reinterpret_cast<void (*)(ZOM_Object*, uint16_t)>(fn)(o, 0xC001);
+        handed = {I(0xC001)};
+        break;
+      case Float_:
+        reinterpret_cast<void (*)(ZOM_Object*, float)>(fn)(o, 1.5f);
+        handed = {D(1.5)};
+        break;
+      case Double_:
+        reinterpret_cast<void (*)(ZOM_Object*, double)>(fn)(o, -2.125);
+        handed = {D(-2.125)};
+        break;
+      case Long_:
+        reinterpret_cast<void (*)(ZOM_Object*, int64_t)>(fn)(o, -(int64_t{1} << 40));
+        handed = {I(-(int64_t{1} << 40))};
+        break;
+      case CodeObject_:
+        reinterpret_cast<void (*)(ZOM_Object*, int32_t, ZOM_Object*, ZOM_Value*)>(fn)(o, 9, p, r);
+        handed = {I(9), P(p), P(r)};
+        break;
+      case CodeInt_:
+        reinterpret_cast<void (*)(ZOM_Object*, int32_t, int32_t, ZOM_Value*)>(fn)(o, 9, -7, r);
+        handed = {I(9), I(-7), P(r)};
+        break;
+      case CodeFloat_:
+        reinterpret_cast<void (*)(ZOM_Object*, int32_t, float, ZOM_Value*)>(fn)(o, 9, 0.75f, r);
+        handed = {I(9), D(0.75), P(r)};
+        break;
+      case CodeDouble_:
+        reinterpret_cast<void (*)(ZOM_Object*, int32_t, double, ZOM_Value*)>(fn)(o, 9, 1e300, r);
+        handed = {I(9), D(1e300), P(r)};
+        break;
+      case ContextObject_:
+        reinterpret_cast<void (*)(ZOM_Object*, void*, ZOM_Object*)>(fn)(o, c, p);
+        handed = {P(c), P(p)};
+        break;
+      case IntUint_:
+        reinterpret_cast<void (*)(ZOM_Object*, int32_t, uint32_t)>(fn)(o, -3, 2u);
+        handed = {I(-3), I(2)};
+        break;
+      case IntRecord_:
+        reinterpret_cast<void (*)(ZOM_Object*, int32_t, ZOM_Value*)>(fn)(o, -3, r);
+        handed = {I(-3), P(r)};
+        break;
+      case UintRecord_:
+        reinterpret_cast<void (*)(ZOM_Object*, uint32_t, ZOM_Value*)>(fn)(o, 3u, r);
+        handed = {I(3), P(r)};
+        break;
+      case ObjectUint_:
+        reinterpret_cast<void (*)(ZOM_Object*, ZOM_Object*, uint32_t)>(fn)(o, p, 5u);
+        handed = {P(p), I(5)};
+        break;
+      case FourUints_:
+        reinterpret_cast<void (*)(ZOM_Object*, uint32_t, uint32_t, uint32_t, uint32_t)>(fn)(o, 1u, 2u, 3u, 4u);
+        handed = {I(1), I(2), I(3), I(4)};
+        break;
+    }
+    EXPECT_EQ(probe_calls, (std::vector<Call>{Call{o, row.pos, handed}}));
+    if (row.result.kind != Tagged::None) {
+      EXPECT_EQ(got, row.result);
+    }
+  }
+}

@@ -1,7 +1,14 @@
 // Start-up and shut-down of the loaded plug-in.
 #include "tests/support/plugin_fixture.h"
+#include "tests/support/positions.h"
+
+#include <gmp.h>
 
 #include <cstring>
+#include <vector>
+
+#include "tests/support/number_layout.h"
+#include "tests/support/plugin_binding.h"
 
 using RegistrationTest = PluginTest;
 
@@ -15,8 +22,44 @@ TEST_F(RegistrationTest, RegistersThreeClassesInOrderThenPrints) {
     EXPECT_STREQ(callAt<const char*>(templ, 2), names[i]);
     EXPECT_EQ(templ->classID, Host::first_registered_id + i);
     EXPECT_EQ(templ->validity, ZOM_VALID_TAG);
+    EXPECT_EQ(host->registrations[i].printed_before, 0u) << "nothing is printed before the last registration";
   }
   EXPECT_EQ(host->output, "[ravlo] Initialised.\n");
+}
+
+// Our host answers a registration with something other than the ID it
+// writes into the template: the module keeps the template's ID. Each use of
+// a stored ID shows it: the exact class test of "swap", the BigInt that a
+// BigRat getter asks the host for, the is-a tests of the operators.
+TEST_F(RegistrationTest, TheStoredIdsAreTheTemplatesNotTheAnswers) {
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_NE(host->registrations[i].answer, host->registrations[i].templ->classID);
+  ZOM_Object* a = make("BigInt");
+  ZOM_Object* b = make("BigInt");
+  ZOM_Object* r = make("BigRat");
+  ZOM_Object* f = make("BigFloat");
+  callAt<void>(a, pos_zomValueOfI, int32_t{7});
+  ZOM_Cell cell;
+  cell.object = a;
+  callVoidWith(b, "swap", &cell);
+  int32_t n = 0;
+  EXPECT_EQ(callAt<uint32_t>(b, pos_zomScanI, &n), 1u);
+  EXPECT_EQ(n, 7) << "swap took the BigInt for a BigInt";
+
+  uint32_t calls = host->newCalls(classIdOf("BigInt"));
+  ZOM_Value record = poisonedRecord();
+  callRecord(r, "getNumerator", &record);
+  EXPECT_EQ(host->newCalls(classIdOf("BigInt")), calls + 1);
+  ASSERT_NE(record.value.object, nullptr);
+  EXPECT_EQ(record.value.object->classID, classIdOf("BigInt"));
+  callAt<void>(record.value.object, 0, 1u);
+
+  for (ZOM_Object* target : {r, f}) {
+    callAt<void>(target, pos_zomOperator, int32_t{ZOM_OP_ASSIGN}, b, static_cast<ZOM_Value*>(nullptr));
+    double x = 0;
+    callAt<uint32_t>(target, pos_zomScanF64, &x);
+    EXPECT_EQ(x, 7.0) << callAt<const char*>(target, 2) << " took the BigInt for a BigInt";
+  }
+  for (ZOM_Object* o : {a, b, r, f}) callAt<void>(o, 0, 1u);
 }
 
 TEST_F(RegistrationTest, FactoryCopiesClassIdAndCounts) {
@@ -67,4 +110,57 @@ TEST_F(RegistrationTest, ExitFreesTheThreeTemplates) {
   // An object the host made lives on after the templates are gone.
   EXPECT_EQ(made->validity, ZOM_VALID_TAG);
   callAt<void>(made, 0, 1u);
+}
+
+namespace {
+
+// GMP's release function, wrapped to record the order in which blocks go.
+std::vector<void*>* released = nullptr;
+void (*gmp_release)(void*, size_t) = nullptr;
+void recordRelease(void* block, size_t size) {
+  if (released) released->push_back(block);
+  gmp_release(block, size);
+}
+
+}  // namespace
+
+// The templates go in the reverse order of registration, BigFloat, BigRat,
+// BigInt, each releasing its own GMP values. The values are given limbs
+// first (a GMP integer holding 0 may have none to release).
+TEST_F(RegistrationTest, ExitFreesTheTemplatesInReverseOrder) {
+  if (!RAVLO_PLUGIN_SHARES_GMP) GTEST_SKIP() << "the plug-in's GMP is its own: its releases are not seen here";
+  ZOM_Object* int_template = templateOf("BigInt");
+  ZOM_Object* rat_template = templateOf("BigRat");
+  ZOM_Object* float_template = templateOf("BigFloat");
+  mpz_set_ui(bigIntValue(int_template), 12345);
+  mpq_set_ui(bigRatValue(rat_template), 1, 3);
+  mpq_set_ui(bigRatScratch(rat_template), 2, 3);
+  struct {
+    const char* what;
+    void* limbs;
+  } expected[] = {
+      {"BigFloat scratch", bigFloatScratch(float_template)->_mp_d},
+      {"BigFloat value", bigFloatValue(float_template)->_mp_d},
+      {"BigRat scratch", mpq_numref(bigRatScratch(rat_template))->_mp_d},
+      {"BigRat value", mpq_numref(bigRatValue(rat_template))->_mp_d},
+      {"BigInt value", bigIntValue(int_template)->_mp_d},
+  };
+  std::vector<void*> order;
+  void* (*alloc)(size_t);
+  void* (*realloc)(void*, size_t, size_t);
+  mp_get_memory_functions(&alloc, &realloc, &gmp_release);
+  released = &order;
+  mp_set_memory_functions(alloc, realloc, recordRelease);
+  plugin.exit();
+  mp_set_memory_functions(alloc, realloc, gmp_release);
+  released = nullptr;
+  size_t last = 0;
+  for (auto& e : expected) {
+    SCOPED_TRACE(e.what);
+    size_t at = 0;
+    while (at < order.size() && order[at] != e.limbs) ++at;
+    ASSERT_LT(at, order.size()) << "not released";
+    EXPECT_GE(at, last) << "released too early";
+    last = at;
+  }
 }

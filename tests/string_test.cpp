@@ -214,6 +214,37 @@ TEST(StringTest, AHostStringIsReadOnlyAsFarAsItsBuffer) {
   bad.buffer = nullptr;
 }
 
+// Found by fuzzing: a host string whose length ends before its zero, copied
+// or appended, gave a string with no zero in its buffer. The result takes
+// `length` bytes and ends in a zero.
+TEST(StringTest, ALengthThatMissesTheZeroStillGivesATerminatedText) {
+  LentBuffer lent;
+  ZOM_String host;
+  lent.lendTo(host, "abcdef", 16, 4);  // "abc" and 'd' where the zero belongs
+  struct {
+    const char* what;
+    const char* before;  // null: a string without text
+    const char* after;
+  } cases[] = {
+      {"copy into a new buffer", nullptr, "abc"},
+      {"copy in place", "0123456789", "abc"},
+      {"append to no text", nullptr, "abc"},
+      {"append to a text", "xy", "xyabc"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZOM_String s;
+    if (c.before) s.copy(c.before);
+    bool append = std::strncmp(c.what, "append", 6) == 0;
+    EXPECT_EQ(append ? s.append(&host) : s.copy(&host), 1u);
+    ASSERT_NE(s.buffer, nullptr);
+    ASSERT_LE(s.length, s.size());
+    EXPECT_EQ(s.buffer[s.length - 1], 0);
+    EXPECT_STREQ(s.buffer, c.after);
+  }
+  host.buffer = nullptr;
+}
+
 TEST(StringTest, ReallocCreateEmptyAndEmptyReuseAsStated) {
   struct Case {
     const char* name;
