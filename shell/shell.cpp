@@ -130,7 +130,7 @@ std::string Shell::help() const {
          "  if c { } else { }   while c { }   for i in 0..10 { }   break   continue\n"
          "  fn name(a, b) { return a + b }\n"
          "  save(f, \"file\")  load(\"file\")  classname(x)  digits(x)  time()\n"
-         "  help, classes; end with Ctrl-D.\n";
+         "  help, classes; Ctrl-C stops a running line; end with Ctrl-D.\n";
 }
 
 std::string Shell::classes() const {

@@ -297,9 +297,10 @@ TEST(ShellProgram, AStepLimitStopsARunWhereItIs) {
     EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), expected) << o.err;
   }
 
-  // The error unwinds deep calls holding objects, and leaves none behind.
+  // The error unwinds calls holding objects (100 deep: four steps a level,
+  // within a 1 MiB stack) and leaves none behind.
   ShellOptions options;
-  options.step_limit = 5000;
+  options.step_limit = 400;
   options.check = true;
   Outcome o = runScript("fn f(x) { y = x * 3\n return f(y + 1) }\nprint f(BigInt(1))", options);
   EXPECT_EQ(o.status, 10);
