@@ -8,23 +8,12 @@
 #include "host/file_stream.h"
 #include "host/host_string.h"
 #include "interface/conversions.h"
+#include "interface/object_positions.h"
 #include "interface/zom_string.h"
-#include "shell/table_positions.h"
 
 namespace shell {
 
 namespace {
-
-const char* const operation_names[] = {
-    "zomDestroy",
-#define SHELL_NAME_X(pos, ret, name, params, body) #name,
-#define SHELL_NAME_C(pos, ret, name, params) #name,
-#define SHELL_NAME_R(pos, name) #name,
-    ZOM_OBJECT_OPERATIONS(SHELL_NAME_X, SHELL_NAME_C, SHELL_NAME_R)
-#undef SHELL_NAME_X
-#undef SHELL_NAME_C
-#undef SHELL_NAME_R
-};
 
 std::string quoted(const char* text) {
   std::string s = "\"";
@@ -80,10 +69,6 @@ const char* typeName(uint32_t type) {
 
 }  // namespace
 
-const char* operationName(int position) {
-  constexpr int count = sizeof operation_names / sizeof operation_names[0];
-  return position >= 0 && position < count ? operation_names[position] : "?";
-}
 
 const Method* ClassInfo::method(const std::string& method_name) const {
   for (const Method& m : methods)
@@ -241,7 +226,7 @@ std::string Bridge::describe(const ZOM_Object* object) const {
 void Bridge::traceCall(int position, const char* what, const ZOM_Object* object, const char* arguments,
                        const char* answer) {
   if (position >= 0)
-    std::fprintf(trace_to_, "[trace] %d %s(%s%s%s) -> %s\n", position, operationName(position),
+    std::fprintf(trace_to_, "[trace] %d %s(%s%s%s) -> %s\n", position, objectOperationName(position),
                  describe(object).c_str(), *arguments ? ", " : "", arguments, answer);
   else
     std::fprintf(trace_to_, "[trace] %s(%s%s%s) -> %s\n", what, describe(object).c_str(), *arguments ? ", " : "",

@@ -14,8 +14,8 @@
 #include "host/host.h"
 #include "host/plugin_loader.h"
 #include "interface/object.h"
+#include "interface/object_positions.h"
 #include "interface/value.h"
-#include "shell/table_positions.h"
 #include "shell/tree.h"
 
 namespace shell {

@@ -13,13 +13,19 @@ namespace shell {
 
 namespace {
 
-bool plainRead(const char* prompt, std::string& line) {
+using Read = LineEditor::Read;
+
+Read plainRead(const char* prompt, std::string& line) {
   std::fputs(prompt, stdout);
   std::fflush(stdout);
   line.clear();
   int c;
   while ((c = std::fgetc(stdin)) != EOF && c != '\n') line += static_cast<char>(c);
-  return c != EOF || !line.empty();
+  if (platform::takeInterrupt()) {
+    std::clearerr(stdin);
+    return Read::interrupted;
+  }
+  return c != EOF || !line.empty() ? Read::line : Read::end;
 }
 
 #if RAVLO_HAVE_LIBEDIT
@@ -30,6 +36,7 @@ struct Editline {
   decltype(&::add_history) add = nullptr;
   decltype(&::using_history) start = nullptr;
   decltype(&::clear_history) clear = nullptr;
+  decltype(&::rl_getc_function) getc_function = nullptr;
   void* handle = nullptr;
 
   Editline() {
@@ -42,7 +49,11 @@ struct Editline {
     add = reinterpret_cast<decltype(add)>(platform::findSymbol(handle, "add_history"));
     start = reinterpret_cast<decltype(start)>(platform::findSymbol(handle, "using_history"));
     clear = reinterpret_cast<decltype(clear)>(platform::findSymbol(handle, "clear_history"));
+    getc_function = reinterpret_cast<decltype(getc_function)>(platform::findSymbol(handle, "rl_getc_function"));
     if (!read || !add) read = nullptr;
+    // Our own reading of keys, which ends the line when Ctrl-C breaks it
+    // (libedit's own tries the read again). Set before libedit starts.
+    if (getc_function) *getc_function = [](FILE*) { return platform::readByte(); };
   }
   bool ok() const { return read != nullptr; }
 };
@@ -67,13 +78,17 @@ LineEditor::~LineEditor() {
   if (editline().ok() && editline().clear) editline().clear();
 }
 
-bool LineEditor::read(const char* prompt, std::string& line) {
+Read LineEditor::read(const char* prompt, std::string& line) {
   if (!editline().ok()) return plainRead(prompt, line);
   char* text = editline().read(prompt);
-  if (!text) return false;
+  if (platform::takeInterrupt()) {
+    std::free(text);
+    return Read::interrupted;
+  }
+  if (!text) return Read::end;
   line = text;
   std::free(text);
-  return true;
+  return Read::line;
 }
 
 void LineEditor::remember(const std::string& line) {
@@ -88,7 +103,7 @@ LineEditor::LineEditor() {}
 
 LineEditor::~LineEditor() {}
 
-bool LineEditor::read(const char* prompt, std::string& line) { return plainRead(prompt, line); }
+Read LineEditor::read(const char* prompt, std::string& line) { return plainRead(prompt, line); }
 
 void LineEditor::remember(const std::string&) {}
 

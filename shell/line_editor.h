@@ -14,8 +14,10 @@ class LineEditor {
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
-  // False at the end of input.
-  bool read(const char* prompt, std::string& line);
+  enum class Read { line, end, interrupted };
+  // A line; the end of input; or Ctrl-C (with platform::catchInterrupts),
+  // which drops what was typed.
+  Read read(const char* prompt, std::string& line);
   void remember(const std::string& line);
   // Whether lines can be edited (libedit is in).
   static bool editing();

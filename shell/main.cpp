@@ -1,5 +1,6 @@
 // ravlo-shell: run a script, a one-liner (-e), a script on standard input,
 // or a REPL at a terminal, over the ravlo plug-in.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +13,28 @@
 namespace {
 
 const char* const usage =
-    "usage: ravlo-shell [--trace] [--check] [--plugin PATH] [FILE | -e CODE]\n"
+    "usage: ravlo-shell [--trace] [--check] [--steps N] [--plugin PATH] [FILE | -e CODE]\n"
     "  FILE          run a script (.rv); without FILE or -e: the script on standard\n"
     "                input, or a REPL when standard input is a terminal\n"
     "  -e CODE       run CODE\n"
     "  --trace       print every call into the plug-in (to standard error)\n"
     "  --check       at exit, report the plug-in's objects still alive; fail if any\n"
-    "  --plugin PATH load the plug-in from PATH\n";
+    "  --steps N     stop a run after N steps (statements, loop passes, calls)\n"
+    "  --plugin PATH load the plug-in from PATH\n"
+    "In the REPL, Ctrl-C stops the running line.\n";
+
+// A count of steps: decimal digits only, at least 1.
+bool stepCount(const char* text, uint64_t& n) {
+  if (!*text) return false;
+  n = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9') return false;
+    uint64_t d = static_cast<uint64_t>(*c - '0');
+    if (n > (UINT64_MAX - d) / 10) return false;
+    n = n * 10 + d;
+  }
+  return n > 0;
+}
 
 bool readAll(std::FILE* in, std::string& text) {
   char buffer[65536];
@@ -39,6 +55,11 @@ int main(int argc, char** argv) {
       options.trace = true;
     } else if (!std::strcmp(a, "--check")) {
       options.check = true;
+    } else if (!std::strcmp(a, "--steps") && i + 1 < argc) {
+      if (!stepCount(argv[++i], options.step_limit)) {
+        std::fprintf(stderr, "ravlo-shell: --steps takes a number of steps (at least 1), not '%s'\n", argv[i]);
+        return 2;
+      }
     } else if (!std::strcmp(a, "--plugin") && i + 1 < argc) {
       options.plugin_path = argv[++i];
     } else if (!std::strcmp(a, "--leak-for-test") && i + 1 < argc) {
@@ -77,6 +98,7 @@ int main(int argc, char** argv) {
     name = "<stdin>";
   }
 
+  options.catch_interrupts = repl;
   Shell shell(options);
   if (!shell.loaded()) return 1;
   int status = repl ? shell::runRepl(shell) : shell.run(source, name);

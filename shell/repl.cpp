@@ -13,19 +13,29 @@ int runRepl(Shell& shell) {
   std::printf("ravlo-shell: type help for the language, classes for the plug-in's classes, Ctrl-D to leave.\n");
   LineEditor editor;
   std::string line;
+  using Read = LineEditor::Read;
   for (;;) {
-    if (!editor.read("ravlo> ", line)) break;
+    Read got = editor.read("ravlo> ", line);
+    if (got == Read::end) break;
+    if (got == Read::interrupted) {
+      // Ctrl-C at the prompt: what was typed is dropped, a fresh prompt.
+      std::printf("\n");
+      continue;
+    }
     std::string input = line + "\n";
     editor.remember(line);
     bool ended = false;
-    while (needsMoreInput(input)) {
-      if (!editor.read("   ... ", line)) {
-        ended = true;
-        break;
-      }
+    while (got == Read::line && needsMoreInput(input)) {
+      got = editor.read("   ... ", line);
+      if (got != Read::line) break;
       editor.remember(line);
       input += line + "\n";
     }
+    if (got == Read::interrupted) {
+      std::printf("\n");
+      continue;
+    }
+    ended = got == Read::end;
     shell.runLine(input);
     if (ended) break;
   }

@@ -27,6 +27,8 @@ uintptr_t stackBudget(uintptr_t room) {
   return room > reserve ? room - reserve : 0;
 }
 constexpr size_t max_arguments = 32;
+// Steps between two looks at the budget and for Ctrl-C.
+constexpr int32_t steps_per_look = 4096;
 
 std::string plural(size_t n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
@@ -36,8 +38,8 @@ bool fitsInt(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 
 }  // namespace
 
-Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err)
-    : bridge_(bridge), program_(program), out_(out), err_(err) {
+Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit)
+    : bridge_(bridge), program_(program), out_(out), err_(err), step_limit_(step_limit) {
   frames_.push_back(std::make_unique<Frame>());
   text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
@@ -70,7 +72,26 @@ void Runner::run(const Unit& unit) {
   char marker = 0;
   stack_base_ = reinterpret_cast<uintptr_t>(&marker);
   stack_budget_ = 0;  // asked of the system at the first call only
+  startSteps();
   execBlock(unit.body);
+}
+
+void Runner::startSteps() {
+  steps_left_ = step_limit_;
+  tick_.store(0, std::memory_order_relaxed);  // the first step takes the first steps
+}
+
+void Runner::nextSteps(const Pos& p) {
+  // A Ctrl-C that came while the counter was being written may have lost
+  // its zero; the flag stays and is seen here, a few thousand steps later.
+  if (platform::takeInterrupt()) fail(p, "interrupted");
+  int32_t steps = steps_per_look;
+  if (step_limit_) {
+    if (steps_left_ == 0) fail(p, "step limit reached");
+    if (steps_left_ < static_cast<uint64_t>(steps)) steps = static_cast<int32_t>(steps_left_);
+    steps_left_ -= static_cast<uint64_t>(steps);
+  }
+  tick_.store(steps - 1, std::memory_order_relaxed);  // this step is the first of them
 }
 
 [[noreturn]] void Runner::fail(const Pos& p, const std::string& message) { throw ScriptError{p, message}; }
@@ -465,6 +486,7 @@ Runner::Flow Runner::execBlock(const Block& block) {
 }
 
 Runner::Flow Runner::exec(const Stmt& s) {
+  step(s.pos);
   switch (s.kind) {
     case StmtKind::expr: {
       Value& v = eval(*s.expr);
@@ -521,6 +543,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
       return execBlock(s.else_body);
     case StmtKind::while_:
       while (truth(*s.expr, eval(*s.expr))) {
+        step(s.pos);
         Flow f = execBlock(s.body);
         if (f == Flow::break_loop) break;
         if (f == Flow::return_value) return f;
@@ -537,6 +560,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
         Value& i = slot(s.target);
         i.kind = Kind::integer;
         i.i = static_cast<int32_t>(k);
+        step(s.pos);
         Flow f = execBlock(s.body);
         if (f == Flow::break_loop) break;
         if (f == Flow::return_value) return f;
@@ -565,6 +589,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
 // --- calls ---
 
 void Runner::callFunction(const Expr& e, Value& t) {
+  step(e.pos);
   if (e.function >= program_.functions.size() || !program_.functions[e.function])
     fail(e.pos, "function '" + e.name + "' is not defined");
   const Function& f = *program_.functions[e.function];
@@ -704,8 +729,14 @@ void Runner::construct(const Expr& e, Value& t) {
   }
   ZOM_Object* o = prepare(t, *e.cls, nullptr, nullptr, e.pos);
   if (bits)
-    for (const ClassInfo::Setting& s : e.cls->settings)
-      if (s.set->name == "setPrecision") bridge_.callInt(o, *s.set, bits);
+    for (const ClassInfo::Setting& s : e.cls->settings) {
+      if (s.set->name != "setPrecision") continue;
+      bridge_.callInt(o, *s.set, bits);
+      // The plug-in may round a precision up; one it refuses leaves the
+      // object's as it was, below what was asked.
+      if (bridge_.callInt(o, *s.get, 0) < bits)
+        fail(e.args[1]->pos, "precision " + std::to_string(bits) + " refused by the plug-in");
+    }
   apply(o, Op::assign, v);
   t.kind = Kind::object;
 }

@@ -5,6 +5,7 @@
 // by exchanging objects, and `x op= y` works on x's object in place.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -24,7 +25,8 @@ struct ClassInfo;
 
 class Runner {
  public:
-  Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err);
+  // `step_limit`: the steps one run may take (0: no limit).
+  Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -33,6 +35,9 @@ class Runner {
   void run(const Unit& unit);
   // Releases every object the runner holds (globals, frames, spares).
   void releaseAll();
+  // The steps left before the runner next looks at its budget and for
+  // Ctrl-C; platform::catchInterrupts zeroes it to make it look at once.
+  std::atomic<int32_t>& tick() { return tick_; }
 
  private:
   enum class Flow { normal, break_loop, continue_loop, return_value };
@@ -56,6 +61,17 @@ class Runner {
     return need(e, eval(e));
   }
   [[noreturn]] void fail(const Pos& p, const std::string& message);
+
+  // One step: a statement, a pass of a loop or a call. The hot path is one
+  // decrement and test; every few thousand steps (or at once after Ctrl-C)
+  // the runner looks at the budget and for an interrupt.
+  void step(const Pos& p) {
+    int32_t left = tick_.load(std::memory_order_relaxed) - 1;
+    tick_.store(left, std::memory_order_relaxed);
+    if (__builtin_expect(left < 0, 0)) nextSteps(p);
+  }
+  void nextSteps(const Pos& p);
+  void startSteps();
 
   // Values.
   void release(Value& v);
@@ -113,6 +129,9 @@ class Runner {
   const ClassInfo* bigint_ = nullptr;
   uintptr_t stack_base_ = 0;
   uintptr_t stack_budget_ = 0;
+  std::atomic<int32_t> tick_{0};
+  uint64_t step_limit_ = 0;
+  uint64_t steps_left_ = 0;  // of the limit, beyond those in tick_
 };
 
 }  // namespace shell

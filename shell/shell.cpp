@@ -8,6 +8,7 @@
 #include "shell/diagnostics.h"
 #include "shell/lexer.h"
 #include "shell/parser.h"
+#include "shell/platform.h"
 #include "shell/runner.h"
 #include "shell/tree.h"
 
@@ -48,7 +49,8 @@ Shell::Shell(const ShellOptions& options) : impl_(std::make_unique<Impl>(options
     std::fprintf(options.err, "ravlo-shell: cannot load the plug-in %s: %s\n", path, s.bridge.error().c_str());
     return;
   }
-  s.runner = std::make_unique<Runner>(s.bridge, s.program, options.out, options.err);
+  s.runner = std::make_unique<Runner>(s.bridge, s.program, options.out, options.err, options.step_limit);
+  if (options.catch_interrupts) platform::catchInterrupts(&s.runner->tick());
 }
 
 Shell::~Shell() { finish(); }
@@ -90,6 +92,7 @@ int Shell::finish() {
   if (s.finished) return 0;
   s.finished = true;
   if (!s.runner) return s.options.check ? 1 : 0;
+  if (s.options.catch_interrupts) platform::releaseInterrupts();
   // A deliberate leak for the tests of the check: made now, released only
   // once the check has counted them, while the module is still loaded.
   std::vector<ZOM_Object*> leaked;
@@ -127,7 +130,7 @@ std::string Shell::help() const {
          "  if c { } else { }   while c { }   for i in 0..10 { }   break   continue\n"
          "  fn name(a, b) { return a + b }\n"
          "  save(f, \"file\")  load(\"file\")  classname(x)  digits(x)  time()\n"
-         "  help, classes; end with Ctrl-D.\n";
+         "  help, classes; Ctrl-C stops a running line; end with Ctrl-D.\n";
 }
 
 std::string Shell::classes() const {

@@ -4,6 +4,7 @@
 // the module keeps the one host that initialised it.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,13 @@ struct ShellOptions {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   const char* plugin_path = nullptr;  // default: RAVLO_PLUGIN_PATH
+  // The steps one run (a script, a REPL line) may take: statements, passes
+  // of a loop and calls. One more is the error "step limit reached". 0: no
+  // limit.
+  uint64_t step_limit = 0;
+  // Ctrl-C stops the running script with the error "interrupted" instead of
+  // ending the process (the REPL's way), from construction to finish().
+  bool catch_interrupts = false;
   // Test hook: objects made through a factory and not released before the
   // check (released only after it), so that a test can watch --check fail.
   int leak_for_test = 0;

@@ -133,7 +133,23 @@ type_keys '}' Enter
 type_keys 'print cube(BigInt(21))' Enter
 expect "block over lines" '^9261$'
 
-# 9. End of input (Ctrl-D) ends the REPL with status 0.
+# 9. Ctrl-C while a line runs stops it where it is, with an error, and the
+#    REPL goes on; Ctrl-C at the prompt drops what was typed and gives a
+#    fresh prompt.
+type_keys 'while 1 { }' Enter
+sleep 0.3
+tmx send-keys -t "$session" C-c
+expect "interrupt" ':[0-9]+:[0-9]+: error: interrupted$'
+type_keys 'print 4000 + 321' Enter
+expect "after the interrupt" '^4321$'
+type_keys 'print 777 + 1'
+sleep 0.2
+tmx send-keys -t "$session" C-c
+type_keys 'print 5 * 11' Enter
+expect "after Ctrl-C at the prompt" '^55$'
+(($(count '^778$') == 0)) || fail "Ctrl-C at the prompt: the dropped line ran"
+
+# 10. End of input (Ctrl-D) ends the REPL with status 0.
 tmx send-keys -t "$session" C-d
 expect "end of input" 'REPL-EXITED 0'
 

@@ -189,6 +189,9 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print 1 << -1", "negative shift count", 1, 9},
       {"for i in 0..2.5 { }", "a range runs over ints, and this is a double", 1, 13},
       {"x = BigFloat(1, 0)", "the precision must be at least 1 bit", 1, 17},
+      // beyond what the plug-in takes (2^29 bits), and far beyond
+      {"x = BigFloat(1, 536870913)", "precision 536870913 refused by the plug-in", 1, 17},
+      {"x = 1\ny = BigFloat(x, 2147483647)", "precision 2147483647 refused by the plug-in", 2, 17},
       {"x = BigInt(1, 2)", "BigInt() takes one value, given 2 arguments", 1, 5},
       {"x = BigFloat()", "BigFloat() takes a value and optionally a precision in bits, given 0 arguments", 1, 5},
       {"fn f() { return f() }\nf()", "calls nested too deeply (a recursion without end?)", 1, 17},
@@ -256,6 +259,66 @@ TEST(ShellLanguage, InputThatNeverEndsIsRefusedNotFollowed) {
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("nested too deeply"), std::string::npos) << o.err;
   }
+}
+
+// Steps are counted by hand: one per statement run, per pass of a loop and
+// per call; the step after the last allowed one is the error.
+TEST(ShellProgram, AStepLimitStopsARunWhereItIs) {
+  struct StepCase {
+    const char* source;
+    uint64_t limit;
+    const char* output;
+    unsigned line, column;  // of the error; 0: the script ends
+  } cases[] = {
+      {"while 1 { }", 100, "", 1, 1},
+      // for (1), then per pass: the pass and the print; the fourth pass is step 8
+      {"for i in 0..1000 { print i }", 7, "0\n1\n2\n", 1, 1},
+      // f(0) (1), its call (2), then a return and a call per level
+      {"fn f(n) { return f(n + 1) }\nf(0)", 10, "", 1, 11},
+      {"fn f(n) { return f(n + 1) }\nf(0)", 11, "", 1, 18},
+      // 23 steps: s = 0, the for, 10 passes, 10 additions, the print
+      {"s = 0\nfor i in 0..10 { s += i }\nprint s", 23, "45\n", 0, 0},
+      {"s = 0\nfor i in 0..10 { s += i }\nprint s", 22, "", 3, 1},
+      {"i = 0\nwhile i < 3 { i += 1 }\nprint i", 9, "3\n", 0, 0},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " / " + std::to_string(c.limit));
+    ShellOptions options;
+    options.step_limit = c.limit;
+    Outcome o = runScript(c.source, options);
+    EXPECT_EQ(o.out, c.output);
+    if (c.line == 0) {
+      EXPECT_EQ(o.status, 0) << o.err;
+      continue;
+    }
+    EXPECT_EQ(o.status, 1);
+    char expected[128];
+    std::snprintf(expected, sizeof expected, "t.rv:%u:%u: error: step limit reached\n", c.line, c.column);
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), expected) << o.err;
+  }
+
+  // The error unwinds calls holding objects (100 deep: four steps a level,
+  // within a 1 MiB stack) and leaves none behind.
+  ShellOptions options;
+  options.step_limit = 400;
+  options.check = true;
+  Outcome o = runScript("fn f(x) { y = x * 3\n return f(y + 1) }\nprint f(BigInt(1))", options);
+  EXPECT_EQ(o.status, 10);
+  EXPECT_NE(o.err.find("step limit reached"), std::string::npos) << o.err;
+
+  // The limit is per run: each REPL line has its own.
+  options = ShellOptions();
+  options.step_limit = 4;
+  options.out = std::tmpfile();
+  options.err = std::tmpfile();
+  {
+    Shell shell(options);
+    ASSERT_TRUE(shell.loaded());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shell.runLine("for i in 0..1 { x = i }\n"), 0) << i;
+    EXPECT_EQ(shell.runLine("for i in 0..2 { x = i }\n"), 1);
+  }
+  std::fclose(options.out);
+  std::fclose(options.err);
 }
 
 TEST(ShellLanguage, SaveAndLoadABigFloat) {
@@ -402,6 +465,8 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
       {"--check -e 'print 1'", "1\nravlo-shell: check: no objects alive at exit\n", 0},
       {"< /dev/null", "", 0},
       {"-e 'print 1' --frob", "ravlo-shell: unexpected argument '--frob'\n", 2},
+      {"--steps 3 -e 'while 1 { }'", "-e:1:1: error: step limit reached\n", 1},
+      {"--steps 3x -e 'print 1'", "ravlo-shell: --steps takes a number of steps (at least 1), not '3x'\n", 2},
       {"/nonexistent/script.rv", "ravlo-shell: cannot read /nonexistent/script.rv\n", 1},
       {path, path + ":2:10: error: expected an expression, found '*'\n  print x ** 2\n           ^\n", 1},
       {"--plugin /nonexistent/ravlo.so -e 'print 1'", "ravlo-shell: cannot load the plug-in /nonexistent/ravlo.so", 1},
