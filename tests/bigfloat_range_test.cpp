@@ -73,6 +73,8 @@ TEST_F(BigFloatRange, ResultsWithinAreCarriedOutAndResultsBeyondRefused) {
        GMP_NUMB_BITS + 1, 0, 0, false},
       {"sum from a limb below the top", 0.75, top_bits - GMP_NUMB_BITS, 0, ZOM_OP_ADD, Float, 0, 0.5,
        top_bits - GMP_NUMB_BITS, true},
+      {"product from a limb below the top", 0.75, top_bits - GMP_NUMB_BITS, 0, ZOM_OP_MUL, Float, 0, 1.5, 0, true},
+      {"product at the bottom by a float above 1", 1, -top_bits - 1, 0, ZOM_OP_MUL, Float, 0, 1.5, 0, true},
       // The bottom edge.
       {"shift within", 1, -top_bits - 1, 0, ZOM_OP_SHR, Int, 1, 0, 0, true},
       {"shift leaving the bottom", 1, -bottom_bits, 0, ZOM_OP_SHR, Int, 1, 0, 0, false},
