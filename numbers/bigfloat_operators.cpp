@@ -311,37 +311,12 @@ void BigFloat::applyFloat(int32_t code, float x, ZOM_Value* result) {
   applyOperand(code, scratch, result);
 }
 
-// Every code but the shifts with a GMP float operand: a BigFloat's value, or
-// one converted into scratch.
-void BigFloat::applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result) {
-  // The common cases first, without the spans.
-  if ((code == ZOM_OP_ADD || code == ZOM_OP_SUB) && wellInside(value) && wellInside(operand)) {
-    if (code == ZOM_OP_ADD)
-      mpf_add(value, value, operand);
-    else
-      mpf_sub(value, value, operand);
-    return;
-  }
-  switch (code) {
-    case ZOM_OP_MUL: {
-      // The product's span (or 0, inside) lies within when the sum of the
-      // exponents does and one below it too.
-      int64_t sum = exponentOf(value) + exponentOf(operand);
-      if (sum > BigFloat::max_exponent || sum - 1 < -BigFloat::max_exponent) break;
-      mpf_mul(value, value, operand);
-      return;
-    }
-    case ZOM_OP_CEQ:
-    case ZOM_OP_CNE:
-    case ZOM_OP_CLE:
-    case ZOM_OP_CLT:
-    case ZOM_OP_CGE:
-    case ZOM_OP_CGT:
-      answer(result, code_rows[code], outcomeOf(mpf_cmp(value, operand)));
-      return;
-    default:
-      break;
-  }
+namespace {
+
+// The careful path of a GMP float operand: every code, and the arithmetic
+// near an edge of the range. Out of line, so that the common path needs no
+// frame.
+__attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf_srcptr operand, ZOM_Value* result) {
   CodeRow row = rowOf(code);
   switch (row.op) {
     case Op::none:
@@ -377,6 +352,45 @@ void BigFloat::applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result)
       mpf_neg(value, value);
       return;
   }
+}
+
+}  // namespace
+
+// Every code but the shifts with a GMP float operand: a BigFloat's value, or
+// one converted into scratch.
+void BigFloat::applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result) {
+  // The common cases first, without the spans.
+  if ((code == ZOM_OP_ADD || code == ZOM_OP_SUB) && wellInside(value) && wellInside(operand)) {
+    if (code == ZOM_OP_ADD)
+      mpf_add(value, value, operand);
+    else
+      mpf_sub(value, value, operand);
+    return;
+  }
+  switch (code) {
+    case ZOM_OP_ASSIGN:
+      if (exponentInRange(operand->_mp_exp)) mpf_set(value, operand);
+      return;
+    case ZOM_OP_MUL: {
+      // The product's span (or 0, inside) lies within when the sum of the
+      // exponents does and one below it too.
+      int64_t sum = exponentOf(value) + exponentOf(operand);
+      if (sum > BigFloat::max_exponent || sum - 1 < -BigFloat::max_exponent) break;
+      mpf_mul(value, value, operand);
+      return;
+    }
+    case ZOM_OP_CEQ:
+    case ZOM_OP_CNE:
+    case ZOM_OP_CLE:
+    case ZOM_OP_CLT:
+    case ZOM_OP_CGE:
+    case ZOM_OP_CGT:
+      answer(result, code_rows[code], outcomeOf(mpf_cmp(value, operand)));
+      return;
+    default:
+      break;
+  }
+  operateWithFloat(value, code, operand, result);
 }
 
 void BigFloat::applyInteger(int32_t code, mpz_srcptr z, ZOM_Value* result) {
