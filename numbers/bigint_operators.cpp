@@ -164,6 +164,9 @@ void BigInt::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
     mpz_srcptr b = static_cast<BigInt*>(operand)->value;
     // The commonest codes call GMP directly rather than through the table.
     switch (code) {
+      case ZOM_OP_ASSIGN:
+        mpz_set(value, b);
+        return;
       case ZOM_OP_ADD:
         mpz_add(value, value, b);
         return;
