@@ -797,9 +797,9 @@ int main(int argc, char** argv) {
   pinToOneCpu();
   plugins();
   for (int limbs : sizes)
-    for (const RowSpec& spec : row_specs) {
-      std::string name = spec.row.name + "/" + std::to_string(limbs);
-      RowSpec copy = spec;
+    for (const RowSpec& planned : row_specs) {
+      std::string name = planned.row.name + "/" + std::to_string(limbs);
+      RowSpec copy = planned;
       benchmark::RegisterBenchmark(name.c_str(), [copy, limbs](benchmark::State& st) {
         copy.run(st, copy.row, limbs);
       })->Iterations(1)->Unit(benchmark::kMillisecond);
