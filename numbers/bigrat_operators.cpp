@@ -111,6 +111,9 @@ mpq_srcptr rightOperand(mpq_ptr scratch, const RatOperand& x) {
   return load(scratch, x) ? scratch : nullptr;
 }
 
+// The answer of a comparison code to the sign of value - operand.
+int32_t outcome(const Rule& rule, int c) { return (c < 0 ? rule.below : c == 0 ? rule.equal : rule.above) ? 1 : 0; }
+
 int32_t compare(mpq_srcptr value, mpq_ptr scratch, const Rule& rule, const RatOperand& x) {
   int c;
   if (x.kind == RatOperand::Int) {
@@ -124,7 +127,7 @@ int32_t compare(mpq_srcptr value, mpq_ptr scratch, const Rule& rule, const RatOp
     mpq_srcptr right = rightOperand(scratch, x);
     c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right);
   }
-  return (c < 0 ? rule.below : c == 0 ? rule.equal : rule.above) ? 1 : 0;
+  return outcome(rule, c);
 }
 
 // Multiplies (left) or divides by 2^count. The factor first cancels the
@@ -243,7 +246,7 @@ void BigRat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
       if (!result) return;
       const Rule& rule = rules[code];
       int c = mpq_cmp_si(value, n, 1);
-      writeIntRecord(result, (c < 0 ? rule.below : c == 0 ? rule.equal : rule.above) ? 1 : 0);
+      writeIntRecord(result, outcome(rule, c));
       return;
     }
     case ZOM_OP_NEG:
@@ -295,7 +298,7 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
         if (!result) return;
         const Rule& rule = rules[code];
         int c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right);
-        writeIntRecord(result, (c < 0 ? rule.below : c == 0 ? rule.equal : rule.above) ? 1 : 0);
+        writeIntRecord(result, outcome(rule, c));
         return;
       }
       default:
