@@ -89,6 +89,7 @@ void Runner::builtin(const Expr& e, Value& t) {
       t.kind = Kind::object;
       return;
     }
+    default: return mathBuiltin(e, t);
   }
 }
 

@@ -54,10 +54,40 @@ struct BuiltinInfo {
   const char* name;
   Builtin builtin;
   size_t args;
+  size_t most;        // the most arguments it takes (optional ones after `args`)
+  const char* about;  // one line for help
 };
 const BuiltinInfo builtins[] = {
-    {"save", Builtin::save, 2},         {"load", Builtin::load, 1}, {"classname", Builtin::classname, 1},
-    {"digits", Builtin::digits, 1},     {"time", Builtin::time, 0},
+    {"save", Builtin::save, 2, 2, "save(x, path): writes the BigFloat x to a file"},
+    {"load", Builtin::load, 1, 1, "load(path): the BigFloat a file holds"},
+    {"classname", Builtin::classname, 1, 1, "classname(x): the name of x's class"},
+    {"digits", Builtin::digits, 1, 1, "digits(n): the number of decimal digits of an int or BigInt"},
+    {"time", Builtin::time, 0, 0, "time(): seconds from a fixed point, as a double"},
+    {"abs", Builtin::abs, 1, 1, "abs(x): the magnitude of x, of x's kind"},
+    {"min", Builtin::min, 2, 2, "min(a, b): the smaller of a and b"},
+    {"max", Builtin::max, 2, 2, "max(a, b): the larger of a and b"},
+    {"sign", Builtin::sign, 1, 1, "sign(x): -1, 0 or 1"},
+    {"gcd", Builtin::gcd, 2, 2, "gcd(a, b): the greatest common divisor of two integers, 0 or above"},
+    {"lcm", Builtin::lcm, 2, 2, "lcm(a, b): the least common multiple of two integers, 0 or above"},
+    {"powmod", Builtin::powmod, 3, 3, "powmod(b, e, m): b^e modulo m, with the sign of m"},
+    {"isqrt", Builtin::isqrt, 1, 1, "isqrt(n): the integer square root of n >= 0, rounded down"},
+    {"factorial", Builtin::factorial, 1, 1, "factorial(n): n! for an integer n >= 0"},
+    {"binomial", Builtin::binomial, 2, 2, "binomial(n, k): n choose k, for n, k >= 0"},
+    {"isprime", Builtin::isprime, 1, 1, "isprime(n): 1 when n is (probably) prime, else 0"},
+    {"floor", Builtin::floor, 1, 1, "floor(x): the largest integer <= x"},
+    {"ceil", Builtin::ceil, 1, 1, "ceil(x): the smallest integer >= x"},
+    {"round", Builtin::round, 1, 1, "round(x): the nearest integer, halves to even"},
+    {"trunc", Builtin::trunc, 1, 1, "trunc(x): the integer part of x, toward zero"},
+    {"num", Builtin::num, 1, 1, "num(x): the numerator of x in lowest terms"},
+    {"den", Builtin::den, 1, 1, "den(x): the denominator of x in lowest terms, above 0"},
+    {"sqrt", Builtin::sqrt, 1, 2, "sqrt(x[, bits]): the square root as a BigFloat"},
+    {"exp", Builtin::exp, 1, 2, "exp(x[, bits]): e^x as a BigFloat"},
+    {"log", Builtin::log, 1, 2, "log(x[, bits]): the natural logarithm as a BigFloat"},
+    {"sin", Builtin::sin, 1, 2, "sin(x[, bits]): the sine (radians) as a BigFloat"},
+    {"cos", Builtin::cos, 1, 2, "cos(x[, bits]): the cosine (radians) as a BigFloat"},
+    {"atan", Builtin::atan, 1, 2, "atan(x[, bits]): the arc tangent (radians) as a BigFloat"},
+    {"pi", Builtin::pi, 1, 1, "pi(bits): pi as a BigFloat of that precision"},
+    {"e", Builtin::e, 1, 1, "e(bits): e as a BigFloat of that precision"},
 };
 
 constexpr int max_nesting = 400;
@@ -594,9 +624,9 @@ class Compiler {
       e->name = name;
       e->builtin = b.builtin;
       arguments(e->args);
-      if (e->args.size() != b.args)
-        fail(p, name + "() takes " + std::to_string(b.args) + " argument" + (b.args == 1 ? "" : "s") + ", given " +
-                    std::to_string(e->args.size()));
+      if (e->args.size() < b.args || e->args.size() > b.most)
+        fail(p, name + "() takes " + std::to_string(b.args) + (b.most > b.args ? " or " + std::to_string(b.most) : "") +
+                    " argument" + (b.most == 1 ? "" : "s") + ", given " + std::to_string(e->args.size()));
       return e;
     }
     fail(p, "unknown function '" + name + "'");

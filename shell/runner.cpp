@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "shell/bridge.h"
+#include "shell/math_numbers.h"
 #include "shell/platform.h"
 
 namespace shell {

@@ -22,6 +22,7 @@ namespace shell {
 
 class Bridge;
 struct ClassInfo;
+struct MathClasses;
 
 class Runner {
  public:
@@ -113,6 +114,7 @@ class Runner {
   void callMethod(const Expr& e, Value& t);
   void construct(const Expr& e, Value& t);
   void builtin(const Expr& e, Value& t);
+  void mathBuiltin(const Expr& e, Value& t);  // math_builtins.cpp
   void takeAnswer(const Expr& e, struct Answer& a, Value& t);
 
   Bridge& bridge_;
@@ -127,6 +129,7 @@ class Runner {
   ZOM_Object* text_ = nullptr;  // the host string objects write their text into
   std::string line_;
   const ClassInfo* bigint_ = nullptr;
+  std::unique_ptr<MathClasses> math_;  // made at the first call of the math library
   uintptr_t stack_base_ = 0;
   uintptr_t stack_budget_ = 0;
   std::atomic<int32_t> tick_{0};

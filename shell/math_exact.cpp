@@ -1,0 +1,337 @@
+// The exact functions: gcd and lcm by the plug-in's own gcd (a BigRat in
+// lowest terms), powers modulo by squaring, the integer square root by
+// precision-doubling Newton, factorials and binomials by product trees,
+// a Miller-Rabin prime test, and rounding of exact reals.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "shell/bridge.h"
+#include "shell/math_library.h"
+
+namespace shell {
+
+namespace {
+
+std::string power2(uint64_t bits) {
+  int e = 0;
+  while ((uint64_t{1} << e) < bits) ++e;
+  return "2^" + std::to_string(e);
+}
+
+ZOM_Object* callForObject(MathClasses& m, ZOM_Object* o, const Method* method, ZOM_Object* argument) {
+  if (!method) m.fail("the plug-in's BigRat lacks a method the math library needs");
+  Argument arg;
+  arg.object = argument;
+  Answer a = m.bridge.call(o, *method, &arg);
+  if (a.kind == Answer::Kind::object && a.owned) return a.object;
+  if (a.owned) m.bridge.destroy(a.object);
+  return nullptr;
+}
+
+// A BigRat holding num / den (den != 0), owned by the caller's guard.
+struct Fraction {
+  MathClasses& m;
+  ZOM_Object* o;
+  Fraction(MathClasses& c, const Z& num, const Z& den) : m(c), o(c.make(c.bigrat, "BigRat")) {
+    callForObject(m, o, m.set_numerator, num.get());
+    callForObject(m, o, m.set_denominator, den.get());
+  }
+  ~Fraction() { m.bridge.destroy(o); }
+  void canonicalize() { callForObject(m, o, m.canonicalize, nullptr); }
+  Z numerator() { return Z::adopt(m, callForObject(m, o, m.get_numerator, nullptr)); }
+  Z denominator() { return Z::adopt(m, callForObject(m, o, m.get_denominator, nullptr)); }
+};
+
+Z absolute(Z a) {
+  if (a.sign() < 0) a.negate();
+  return a;
+}
+
+void checkGcdBound(const Z& a, const Z& b, const char* what) {
+  if (wholeWords(a.bits()) + wholeWords(b.bits()) > max_gcd_bits)
+    a.classes().fail(std::string(what) + " works within the gcd bound: the two numbers may hold " +
+                     power2(max_gcd_bits) + " bits together");
+}
+
+// The product of the odd numbers in (lo, hi], by a balanced tree whose
+// leaves multiply runs of small numbers within an int.
+Z oddProduct(MathClasses& m, uint32_t lo, uint32_t hi) {
+  uint32_t first = lo + 1;
+  if (first % 2 == 0) ++first;
+  if (first > hi) return Z(m, 1);
+  uint32_t count = (hi - first) / 2 + 1;
+  if (count <= 24) {
+    Z z(m, 1);
+    uint64_t run = 1;
+    for (uint64_t i = first; i <= hi; i += 2) {
+      if (run * i > 0x7FFFFFFFu) {
+        z *= static_cast<int32_t>(run);
+        run = 1;
+      }
+      run *= i;
+    }
+    z *= static_cast<int32_t>(run);
+    return z;
+  }
+  uint32_t mid = first - 1 + 2 * (count / 2);  // (lo, mid] holds count / 2 of them
+  return oddProduct(m, lo, mid) * oddProduct(m, mid, hi);
+}
+
+// The product of the integers in (lo, hi] of a BigInt range, by a tree.
+Z rangeProduct(const Z& lo, uint32_t count) {
+  if (count == 1) return lo + Z(lo.classes(), 1);
+  uint32_t half = count / 2;
+  Z mid = lo + Z(lo.classes(), static_cast<int32_t>(half));
+  return rangeProduct(lo, half) * rangeProduct(mid, count - half);
+}
+
+// The runs of 30 bits of e >= 0 (count of them), lowest first, by halving.
+void bitRuns(const Z& e, uint64_t count, std::vector<int32_t>& runs) {
+  MathClasses& m = e.classes();
+  if (count <= 16) {
+    Z rest(e), low(m);
+    for (uint64_t i = 0; i < count; ++i) {
+      low = rest;
+      low %= Z(m, 1 << 30);
+      int32_t v = 0;
+      low.toInt(v);
+      runs.push_back(v);
+      rest >>= 30;
+    }
+    return;
+  }
+  uint64_t half = count / 2;
+  uint32_t shift = static_cast<uint32_t>(30 * half);
+  Z high = e >> shift;
+  bitRuns(e - (high << shift), half, runs);
+  bitRuns(high, count - half, runs);
+}
+
+// log2(n!) from the log-gamma function, a little over.
+double factorialBits(double n) { return n < 2 ? 1.0 : std::lgamma(n + 1.0) / std::log(2.0) + 2.0; }
+
+}  // namespace
+
+Z gcdOf(const Z& a, const Z& b) {
+  if (a.sign() == 0) return absolute(b);
+  if (b.sign() == 0) return absolute(a);
+  checkGcdBound(a, b, "gcd()");
+  Fraction f(a.classes(), a, b);
+  f.canonicalize();
+  // a / b in lowest terms is (a / g) / (b / g).
+  return absolute(a / f.numerator());
+}
+
+Z lcmOf(const Z& a, const Z& b) {
+  if (a.sign() == 0 || b.sign() == 0) return Z(a.classes(), 0);
+  Z g = gcdOf(a, b);
+  Z q = absolute(a) / g;
+  if (!productFits(q.bits(), b.bits()))
+    a.classes().fail("lcm() would pass the result bound of " + power2(max_result_bits) + " bits");
+  return q * absolute(b);
+}
+
+Z powmodOf(const Z& base, const Z& exponent, const Z& modulus) {
+  MathClasses& m = base.classes();
+  Z mod = absolute(modulus);
+  uint64_t mod_bits = mod.bits();
+  uint64_t exp_bits = exponent.bits();
+  if (!productFits(mod_bits, mod_bits))
+    m.fail("powmod() would pass the result bound: the modulus may hold up to " + power2(max_result_bits / 2) +
+           " bits");
+  // The work grows with the exponent's bits times a product of the
+  // modulus's size; beyond the bound a call would hold the shell for long.
+  double words = std::ceil(static_cast<double>(mod_bits) / 64.0);
+  if (static_cast<double>(exp_bits) * std::pow(words, 1.6) > 1e8)
+    m.fail("powmod() is bounded in work: the exponent's bits times (the modulus's 64-bit words)^1.6 may be at "
+           "most 10^8");
+  Z r(m, 1);
+  r %= mod;
+  Z b = base % mod;
+  // The exponent's bits from the top, in runs of 30.
+  std::vector<int32_t> runs;
+  bitRuns(exponent, (exp_bits + 29) / 30, runs);
+  for (size_t i = runs.size(); i-- > 0;) {
+    for (int bit = 29; bit >= 0; --bit) {
+      r *= r;
+      r %= mod;
+      if (runs[i] >> bit & 1) {
+        r *= b;
+        r %= mod;
+      }
+    }
+  }
+  if (modulus.sign() < 0 && r.sign() != 0) r += modulus;
+  return r;
+}
+
+Z isqrtOf(const Z& n) {
+  MathClasses& m = n.classes();
+  uint64_t bits = n.bits();
+  if (bits <= 52) {
+    double d = n.toDouble();
+    int64_t s = static_cast<int64_t>(std::sqrt(d));
+    int64_t v = static_cast<int64_t>(d);
+    while (s * s > v) --s;
+    while ((s + 1) * (s + 1) <= v) ++s;
+    return Z(m, static_cast<int32_t>(s));
+  }
+  // From the root of the top half of the bits, one Newton step doubles the
+  // bits that are right; the step from below lands at most one above.
+  uint32_t k = static_cast<uint32_t>(bits / 4 - 1);
+  Z s = isqrtOf(n >> (2 * k)) << k;
+  s += n / s;
+  s >>= 1;
+  Z square = s * s;
+  while (square.compare(n) > 0) {
+    square -= s;
+    square -= s;
+    square += 1;
+    s -= 1;
+  }
+  return s;
+}
+
+Z factorialOf(MathClasses& m, const Z& n) {
+  if (n.sign() < 0) m.fail("factorial() is defined for 0 and above, not for a negative number");
+  int32_t v = 0;
+  if (!n.toInt(v) || factorialBits(v) > static_cast<double>(max_result_bits) - 64)
+    m.fail("factorial() would pass the result bound of " + power2(max_result_bits) +
+           " bits (n may be at most about 2.3e7)");
+  // n! = 2^(n - popcount n) times the product over k of the odd numbers
+  // up to n / 2^k, each taken k + 1 times: built from the top level down.
+  uint32_t u = static_cast<uint32_t>(v);
+  Z odd(m, 1), result(m, 1);
+  int top = 0;
+  while ((u >> top) > 1) ++top;
+  for (int k = top; k >= 0; --k) {
+    odd *= oddProduct(m, u >> (k + 1), u >> k);
+    result *= odd;
+  }
+  uint32_t twos = u - static_cast<uint32_t>(__builtin_popcount(u));
+  return result <<= twos;
+}
+
+Z binomialOf(const Z& n, const Z& k) {
+  MathClasses& m = n.classes();
+  if (n.sign() < 0 || k.sign() < 0) m.fail("binomial(n, k) is defined for n and k of 0 and above");
+  if (k.compare(n) > 0) return Z(m, 0);
+  Z other = n - k;
+  const Z& small = other.compare(k) < 0 ? other : k;
+  if (small.sign() == 0) return Z(m, 1);
+  int32_t count = 0;
+  if (!small.toInt(count) ||
+      static_cast<double>(count) * static_cast<double>(n.bits()) > static_cast<double>(max_result_bits) - 64)
+    m.fail("binomial() would pass the result bound of " + power2(max_result_bits) + " bits");
+  // (n - k + 1) ... n / k!, both by product trees.
+  Z top = rangeProduct(n - small, static_cast<uint32_t>(count));
+  return top / factorialOf(m, small);
+}
+
+bool isprimeOf(const Z& n) {
+  MathClasses& m = n.classes();
+  if (n.compare(2) < 0) return false;
+  if (n.bits() > max_isprime_bits)
+    m.fail("isprime() tests numbers of up to " + power2(max_isprime_bits) + " bits");
+  static const int32_t primes[] = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59,
+                                   61, 67, 71, 73, 79, 83, 89, 97, 101, 103, 107, 109, 113, 127};
+  int32_t small = 0;
+  if (n.toInt(small) && small <= 127 * 127) {
+    for (int32_t p : primes)
+      if (small % p == 0) return small == p;
+    return true;
+  }
+  for (int32_t p : primes)
+    if ((n % Z(m, p)).sign() == 0) return false;
+  // Miller-Rabin to the prime bases 2 to 41, which no composite below
+  // 3317044064679887385961981 passes; above it, to the bases up to 127.
+  Z below(n);
+  below -= 1;
+  Z d(below);
+  uint32_t s = 0;
+  while (!d.odd()) {
+    d >>= 1;
+    ++s;
+  }
+  Z bound = Z(m, 3317044064679887ull, false) * Z(m, 1000000000);
+  bound += 385961981;
+  bool deterministic = n.compare(bound) < 0;
+  size_t bases = deterministic ? 13 : sizeof primes / sizeof primes[0];
+  for (size_t i = 0; i < bases; ++i) {
+    Z x = powmodOf(Z(m, primes[i]), d, n);
+    if (x.compare(1) == 0 || x.compare(below) == 0) continue;
+    bool witness = true;
+    for (uint32_t r = 1; r < s && witness; ++r) {
+      x *= x;
+      x %= n;
+      if (x.compare(below) == 0) witness = false;
+    }
+    if (witness) return false;
+  }
+  return true;
+}
+
+Z roundReal(const Real& x, Rounding how) {
+  MathClasses& m = x.num.classes();
+  Z num(x.num), den(x.den);
+  if (x.exp > 0) {
+    if (static_cast<double>(num.bits()) + static_cast<double>(x.exp) > static_cast<double>(max_result_bits))
+      m.fail("the integer would pass the result bound of " + power2(max_result_bits) + " bits");
+    num <<= static_cast<uint32_t>(x.exp);
+  } else if (x.exp < 0) {
+    // Beyond a few bits below the numerator the value lies within (-1/2, 1/2).
+    if (static_cast<uint64_t>(-x.exp) > num.bits() + 2) {
+      int s = num.sign();
+      int32_t r = how == Rounding::floor ? (s < 0 ? -1 : 0) : how == Rounding::ceil ? (s > 0 ? 1 : 0) : 0;
+      return Z(m, r);
+    }
+    den <<= static_cast<uint32_t>(-x.exp);
+  }
+  if (how == Rounding::ceil) num.negate();
+  if (how == Rounding::trunc && num.sign() < 0) {
+    num.negate();
+    return (num / den).negate();
+  }
+  Z q = num / den;
+  if (how == Rounding::ceil) q.negate();
+  if (how == Rounding::round) {
+    Z twice = num % den;
+    twice <<= 1;
+    int c = twice.compare(den);
+    if (c > 0 || (c == 0 && q.odd())) q += 1;
+  }
+  return q;
+}
+
+void fractionOf(const Real& x, Z& num, Z& den) {
+  MathClasses& m = x.num.classes();
+  num = x.num;
+  den = x.den;
+  if (x.exp != 0 && num.sign() != 0) {
+    // A power of two: take the twos of the other part first.
+    Z low(num);
+    low.negate();
+    m.bridge.operate(low.get(), Op::band, num.get());
+    uint64_t twos = low.bits() - 1;
+    int64_t e = x.exp;
+    if (e < 0) {
+      uint64_t drop = std::min<uint64_t>(twos, static_cast<uint64_t>(-e));
+      num >>= static_cast<uint32_t>(drop);
+      e += static_cast<int64_t>(drop);
+    }
+    uint64_t grow = static_cast<uint64_t>(e < 0 ? -e : e);
+    Z& part = e < 0 ? den : num;
+    if (static_cast<double>(part.bits()) + static_cast<double>(grow) > static_cast<double>(max_result_bits))
+      m.fail("the fraction's part would pass the result bound of " + power2(max_result_bits) + " bits");
+    part <<= static_cast<uint32_t>(grow);
+  }
+  if (den.compare(1) == 0) return;
+  checkGcdBound(num, den, "the fraction in lowest terms");
+  Fraction f(m, num, den);
+  f.canonicalize();
+  num = f.numerator();
+  den = f.denominator();
+}
+
+}  // namespace shell
