@@ -19,7 +19,11 @@ import sys
 import tempfile
 from fractions import Fraction
 
-import mpmath
+try:
+    import mpmath
+except ImportError:
+    print("mpmath is missing (Debian: python3-mpmath); skipped")
+    sys.exit(77)
 
 if hasattr(sys, "set_int_max_str_digits"):
     sys.set_int_max_str_digits(0)
@@ -50,9 +54,11 @@ def text(v):
 # The exact functions: (shell expression, value computed by Python).
 MERSENNE_127 = 2**127 - 1
 BIG = 123456789012345678901234567890
-# Strong pseudoprimes: to the bases 2, 3, 5, 7; and to every prime base up
-# to 37 (3317044064679887385961981, the least such), which base 41 unmasks.
+# Strong pseudoprimes: to the bases 2, 3, 5, 7; to every prime base up to
+# 31, which base 37 unmasks; and to every prime base up to 37 (the least
+# such, 3317044064679887385961981), which base 41 unmasks.
 PSP_2357 = 3215031751
+PSP_31 = 3825123056546413051
 PSP_37 = 3317044064679887385961981
 EXACT = [
     ("abs(-5)", 5), ("abs(-2147483647 - 1)", 2**31), ("abs(BigInt(-7))", 7), ("abs(BigRat(-1) / 3)", Fraction(1, 3)),
@@ -83,7 +89,7 @@ EXACT = [
     ("isprime(-7)", 0), ("isprime(0)", 0), ("isprime(1)", 0), ("isprime(2)", 1), ("isprime(97)", 1),
     ("isprime(16129)", int(is_prime(16129))), ("isprime(16127)", int(is_prime(16127))),
     ("isprime(1000003)", int(is_prime(1000003))), ("isprime(%d)" % PSP_2357, 0),
-    ("isprime(2147483647)", 1), ("isprime(%s)" % big(PSP_37), 0), ("isprime(%s)" % big(MERSENNE_127), 1),
+    ("isprime(2147483647)", 1), ("isprime(%s)" % big(PSP_31), 0), ("isprime(%s)" % big(PSP_37), 0), ("isprime(%s)" % big(MERSENNE_127), 1),
     ("isprime(%s)" % big(2**521 - 1), 1), ("isprime(%s)" % big(2**128 + 1), 0),
     ("isprime(%s)" % big((2**61 - 1) * (2**89 - 1)), 0),
     ("floor(2.5)", 2), ("ceil(2.5)", 3), ("round(2.5)", 2), ("round(3.5)", 4), ("round(-2.5)", -2),
@@ -225,12 +231,14 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    command = sys.argv[2:] + [sys.argv[1]]
+    command = sys.argv[2:] + [str(pathlib.Path(sys.argv[1]).resolve())]
     script, expected, worst = build()
     with tempfile.TemporaryDirectory() as scratch:
-        path = pathlib.Path(scratch) / "math_library.rv"
-        path.write_text("\n".join(script) + "\n")
-        run = subprocess.run(command + [str(path)], capture_output=True, text=True, timeout=600)
+        # Run in the scratch directory under a bare name, which a Windows
+        # program under an emulator reads as well.
+        (pathlib.Path(scratch) / "math_library.rv").write_text("\n".join(script) + "\n")
+        run = subprocess.run(command + ["math_library.rv"], capture_output=True, text=True, timeout=600,
+                             cwd=scratch)
     got = run.stdout.replace("\r\n", "\n").split("\n")
     if run.returncode != 0:
         print(run.stderr)

@@ -107,11 +107,19 @@ void Runner::mathBuiltin(const Expr& e, Value& t) {
     }
     ZOM_Object* o = prepare(t, *m.bigfloat, like && isClass(*like, m.bigfloat) ? like : nullptr, nullptr, e.pos);
     t.kind = Kind::none;
+    const Pos& at = bits ? e.args[bits_at]->pos : e.args.empty() ? e.pos : e.args[0]->pos;
     if (bits) {
       bridge_.callInt(o, *m.set_precision, bits);
       if (bridge_.callInt(o, *m.get_precision, 0) < bits)
-        fail(e.args[bits_at]->pos, "precision " + std::to_string(bits) + " is past the precision bound of 2^29 bits");
+        fail(at, "precision " + std::to_string(bits) + " is past the precision bound of 2^29 bits");
     }
+    uint32_t most = e.builtin == Builtin::sqrt ? max_sqrt_bits
+                    : e.builtin == Builtin::pi || e.builtin == Builtin::e ? max_constant_bits
+                                                                          : max_function_bits;
+    int32_t have = bits ? bits : bridge_.callInt(o, *m.get_precision, 0);
+    if (have < 0 || static_cast<uint32_t>(have) > most)
+      fail(at, name + " computes at up to " + std::to_string(most) + " bits of precision (a time bound), not " +
+                   std::to_string(have));
     return o;
   };
 
@@ -193,16 +201,16 @@ void Runner::mathBuiltin(const Expr& e, Value& t) {
     case Builtin::trunc: {
       Value& v = *args[0];
       if (v.kind == Kind::integer) return giveInt(v.i);
-      Real x = real(0);
       m.at = e.args[0]->pos;
+      Real x = real(0);
       return giveInteger(roundReal(x, roundingOf(e.builtin)), v.kind == Kind::real);
     }
     case Builtin::num:
     case Builtin::den: {
       Value& v = *args[0];
       if (v.kind == Kind::integer) return giveInt(e.builtin == Builtin::num ? v.i : 1);
-      Real x = real(0);
       m.at = e.args[0]->pos;
+      Real x = real(0);
       Z num(m), den(m);
       fractionOf(x, num, den);
       return giveInteger(e.builtin == Builtin::num ? std::move(num) : std::move(den), v.kind == Kind::real);
@@ -213,9 +221,9 @@ void Runner::mathBuiltin(const Expr& e, Value& t) {
     case Builtin::sin:
     case Builtin::cos:
     case Builtin::atan: {
+      m.at = e.args[0]->pos;
       Real x = real(0);
       ZOM_Object* o = floatResult(args[0], 1);
-      m.at = e.args[0]->pos;
       floatFunction(m, floatFunctionOf(e.builtin), x, o);
       t.kind = Kind::object;
       return;

@@ -54,28 +54,61 @@ void checkGcdBound(const Z& a, const Z& b, const char* what) {
                      power2(max_gcd_bits) + " bits together");
 }
 
-// The product of the odd numbers in (lo, hi], by a balanced tree whose
-// leaves multiply runs of small numbers within an int.
-Z oddProduct(MathClasses& m, uint32_t lo, uint32_t hi) {
-  uint32_t first = lo + 1;
-  if (first % 2 == 0) ++first;
-  if (first > hi) return Z(m, 1);
-  uint32_t count = (hi - first) / 2 + 1;
-  if (count <= 24) {
+// The product of factors below 2^31, by a balanced tree whose leaves
+// multiply runs of them within an int.
+Z product(MathClasses& m, const std::vector<uint32_t>& factors, size_t lo, size_t hi) {
+  if (hi - lo <= 16) {
     Z z(m, 1);
     uint64_t run = 1;
-    for (uint64_t i = first; i <= hi; i += 2) {
-      if (run * i > 0x7FFFFFFFu) {
+    for (size_t i = lo; i < hi; ++i) {
+      if (run * factors[i] > 0x7FFFFFFFu) {
         z *= static_cast<int32_t>(run);
         run = 1;
       }
-      run *= i;
+      run *= factors[i];
     }
-    z *= static_cast<int32_t>(run);
-    return z;
+    return z *= static_cast<int32_t>(run);
   }
-  uint32_t mid = first - 1 + 2 * (count / 2);  // (lo, mid] holds count / 2 of them
-  return oddProduct(m, lo, mid) * oddProduct(m, mid, hi);
+  size_t mid = lo + (hi - lo) / 2;
+  return product(m, factors, lo, mid) * product(m, factors, mid, hi);
+}
+
+// The odd part of n!, by the prime swing: oddfact(n) = oddfact(n/2)^2 times
+// the odd part of n! / (n/2)!^2, whose prime p occurs to the power
+// sum over i of floor(n / p^i) mod 2.
+Z oddFactorial(MathClasses& m, uint32_t n, const std::vector<uint32_t>& primes) {
+  if (n < 3) return Z(m, 1);
+  Z f = oddFactorial(m, n / 2, primes);
+  f *= f;
+  std::vector<uint32_t> factors;
+  for (uint32_t p : primes) {
+    if (p > n) break;
+    uint64_t power = 1;
+    for (uint64_t q = n / p; q; q /= p)
+      if (q & 1) power *= p;
+    if (power > 1) {
+      // a power of p of more than 31 bits is taken in parts
+      while (power > 0x7FFFFFFFu) {
+        factors.push_back(p);
+        power /= p;
+      }
+      factors.push_back(static_cast<uint32_t>(power));
+    }
+  }
+  if (!factors.empty()) f *= product(m, factors, 0, factors.size());
+  return f;
+}
+
+// The odd primes up to n.
+std::vector<uint32_t> oddPrimes(uint32_t n) {
+  std::vector<bool> composite(n / 2 + 1);
+  std::vector<uint32_t> primes;
+  for (uint64_t i = 3; i <= n; i += 2) {
+    if (composite[i / 2]) continue;
+    primes.push_back(static_cast<uint32_t>(i));
+    for (uint64_t j = i * i; j <= n; j += 2 * i) composite[j / 2] = true;
+  }
+  return primes;
 }
 
 // The product of the integers in (lo, hi] of a BigInt range, by a tree.
@@ -125,6 +158,7 @@ Z gcdOf(const Z& a, const Z& b) {
 
 Z lcmOf(const Z& a, const Z& b) {
   if (a.sign() == 0 || b.sign() == 0) return Z(a.classes(), 0);
+  checkGcdBound(a, b, "lcm()");
   Z g = gcdOf(a, b);
   Z q = absolute(a) / g;
   if (!productFits(q.bits(), b.bits()))
@@ -143,9 +177,9 @@ Z powmodOf(const Z& base, const Z& exponent, const Z& modulus) {
   // The work grows with the exponent's bits times a product of the
   // modulus's size; beyond the bound a call would hold the shell for long.
   double words = std::ceil(static_cast<double>(mod_bits) / 64.0);
-  if (static_cast<double>(exp_bits) * std::pow(words, 1.6) > 1e8)
+  if (static_cast<double>(exp_bits) * std::pow(words, 1.6) > max_powmod_work)
     m.fail("powmod() is bounded in work: the exponent's bits times (the modulus's 64-bit words)^1.6 may be at "
-           "most 10^8");
+           "most 3*10^7");
   Z r(m, 1);
   r %= mod;
   Z b = base % mod;
@@ -166,51 +200,59 @@ Z powmodOf(const Z& base, const Z& exponent, const Z& modulus) {
   return r;
 }
 
-Z isqrtOf(const Z& n) {
+void sqrtRem(const Z& n, Z& s, Z& r) {
   MathClasses& m = n.classes();
   uint64_t bits = n.bits();
   if (bits <= 52) {
     double d = n.toDouble();
-    int64_t s = static_cast<int64_t>(std::sqrt(d));
+    int64_t root = static_cast<int64_t>(std::sqrt(d));
     int64_t v = static_cast<int64_t>(d);
-    while (s * s > v) --s;
-    while ((s + 1) * (s + 1) <= v) ++s;
-    return Z(m, static_cast<int32_t>(s));
+    while (root * root > v) --root;
+    while ((root + 1) * (root + 1) <= v) ++root;
+    s = Z(m, static_cast<int32_t>(root));
+    r = Z(m, static_cast<uint64_t>(v - root * root), false);
+    return;
   }
-  // From the root of the top half of the bits, one Newton step doubles the
-  // bits that are right; the step from below lands at most one above.
-  uint32_t k = static_cast<uint32_t>(bits / 4 - 1);
-  Z s = isqrtOf(n >> (2 * k)) << k;
-  s += n / s;
-  s >>= 1;
-  Z square = s * s;
-  while (square.compare(n) > 0) {
-    square -= s;
-    square -= s;
-    square += 1;
+  // n = high 2^(2k) + a1 2^k + a0 with high of at least half the bits:
+  // from high's root s' and remainder r', the root is s' 2^k + q for q the
+  // quotient of (r' 2^k + a1) by 2 s', at most one too large.
+  uint32_t k = static_cast<uint32_t>(bits / 4);
+  Z high = n >> (2 * k);
+  Z root(m), rest(m);
+  sqrtRem(high, root, rest);
+  Z low = n - (high << (2 * k));
+  Z a1 = low >> k;
+  Z a0 = low - (a1 << k);
+  Z num = (rest << k) + a1;
+  Z twice = root << 1;
+  Z q = num / twice;
+  Z u = num - q * twice;
+  s = (root << k) + q;
+  r = (u << k) + a0 - q * q;
+  while (r.sign() < 0) {
+    r += s;
+    r += s;
+    r -= 1;
     s -= 1;
   }
+}
+
+Z isqrtOf(const Z& n) {
+  Z s(n.classes()), r(n.classes());
+  sqrtRem(n, s, r);
   return s;
 }
 
 Z factorialOf(MathClasses& m, const Z& n) {
   if (n.sign() < 0) m.fail("factorial() is defined for 0 and above, not for a negative number");
   int32_t v = 0;
-  if (!n.toInt(v) || factorialBits(v) > static_cast<double>(max_result_bits) - 64)
-    m.fail("factorial() would pass the result bound of " + power2(max_result_bits) +
-           " bits (n may be at most about 2.3e7)");
-  // n! = 2^(n - popcount n) times the product over k of the odd numbers
-  // up to n / 2^k, each taken k + 1 times: built from the top level down.
+  if (!n.toInt(v) || v > max_factorial)
+    m.fail("factorial() takes n up to " + std::to_string(max_factorial) + " (a time bound; n! then has " +
+           std::to_string(static_cast<int64_t>(factorialBits(max_factorial))) + " bits)");
   uint32_t u = static_cast<uint32_t>(v);
-  Z odd(m, 1), result(m, 1);
-  int top = 0;
-  while ((u >> top) > 1) ++top;
-  for (int k = top; k >= 0; --k) {
-    odd *= oddProduct(m, u >> (k + 1), u >> k);
-    result *= odd;
-  }
-  uint32_t twos = u - static_cast<uint32_t>(__builtin_popcount(u));
-  return result <<= twos;
+  Z f = oddFactorial(m, u, oddPrimes(u));
+  // n! holds the factor 2 n - popcount(n) times.
+  return f <<= u - static_cast<uint32_t>(__builtin_popcount(u));
 }
 
 Z binomialOf(const Z& n, const Z& k) {
@@ -221,12 +263,21 @@ Z binomialOf(const Z& n, const Z& k) {
   const Z& small = other.compare(k) < 0 ? other : k;
   if (small.sign() == 0) return Z(m, 1);
   int32_t count = 0;
-  if (!small.toInt(count) ||
-      static_cast<double>(count) * static_cast<double>(n.bits()) > static_cast<double>(max_result_bits) - 64)
+  if (!small.toInt(count) || count > max_binomial)
+    m.fail("binomial(n, k) takes min(k, n - k) up to " + std::to_string(max_binomial) + " (a time bound)");
+  if (static_cast<double>(count) * static_cast<double>(n.bits()) > static_cast<double>(max_result_bits) - 64)
     m.fail("binomial() would pass the result bound of " + power2(max_result_bits) + " bits");
   // (n - k + 1) ... n / k!, both by product trees.
-  Z top = rangeProduct(n - small, static_cast<uint32_t>(count));
-  return top / factorialOf(m, small);
+  int32_t top = 0;
+  Z numerator(m);
+  if (n.toInt(top)) {
+    std::vector<uint32_t> factors;
+    for (int64_t i = static_cast<int64_t>(top) - count + 1; i <= top; ++i) factors.push_back(static_cast<uint32_t>(i));
+    numerator = product(m, factors, 0, factors.size());
+  } else {
+    numerator = rangeProduct(n - small, static_cast<uint32_t>(count));
+  }
+  return numerator / factorialOf(m, small);
 }
 
 bool isprimeOf(const Z& n) {
@@ -245,7 +296,7 @@ bool isprimeOf(const Z& n) {
   for (int32_t p : primes)
     if ((n % Z(m, p)).sign() == 0) return false;
   // Miller-Rabin to the prime bases 2 to 41, which no composite below
-  // 3317044064679887385961981 passes; above it, to the bases up to 127.
+  // 3317044064679887385961981 passes; above it, to the bases up to 61.
   Z below(n);
   below -= 1;
   Z d(below);
@@ -257,7 +308,7 @@ bool isprimeOf(const Z& n) {
   Z bound = Z(m, 3317044064679887ull, false) * Z(m, 1000000000);
   bound += 385961981;
   bool deterministic = n.compare(bound) < 0;
-  size_t bases = deterministic ? 13 : sizeof primes / sizeof primes[0];
+  size_t bases = deterministic ? 13 : 18;
   for (size_t i = 0; i < bases; ++i) {
     Z x = powmodOf(Z(m, primes[i]), d, n);
     if (x.compare(1) == 0 || x.compare(below) == 0) continue;

@@ -147,10 +147,11 @@ void deliver(MathClasses& m, ZOM_Object* out, const std::function<Approx(uint32_
     uint64_t have = a.m.bits();
     uint64_t more = have < p + guard_bits ? p + guard_bits - have : 0;
     if (more < w) more = w;
-    if (w + more > uint64_t{max_function_bits} * 4) {
+    uint64_t most = 4 * uint64_t{p} + max_function_bits;
+    if (w + more > most) {
       // At the end of the bound, the nearest of a long enough approximation
       // (still within one unit in the last place).
-      if (have < p + 16) m.fail("the function would need more than " + std::to_string(max_function_bits * 4) + " bits here");
+      if (have < p + 16) m.fail("the function would need more than " + std::to_string(most) + " bits here");
       roundTo(a.m, p, q, e);
       return store(m, out, q, e + a.scale, a.negative);
     }
@@ -433,15 +434,17 @@ void squareRoot(MathClasses& m, const Real& x, ZOM_Object* out) {
                static_cast<int64_t>(x.den.bits())) / 2 + 1;
   if (k < 0) k = 0;
   Z scaled = num << static_cast<uint32_t>(2 * k);
-  Z n = scaled / x.den;
-  bool exact = (n * x.den).compare(scaled) == 0;
-  Z s = isqrtOf(n);
+  bool whole = x.den.compare(1) == 0;
+  Z n = whole ? std::move(scaled) : scaled / x.den;
+  bool exact = whole || (n * x.den).compare(scaled) == 0;
+  Z s(m), rest(m);
+  sqrtRem(n, s, rest);
   uint32_t sh = static_cast<uint32_t>(s.bits() - p);
   Z q = s >> sh;
   Z mid = (q << sh) + (Z(m, 1) << (sh - 1));
   int c = s.compare(mid);
   bool up = c > 0;
-  if (c == 0) up = !(exact && (s * s).compare(n) == 0) || q.odd();
+  if (c == 0) up = !(exact && rest.sign() == 0) || q.odd();
   if (up) q += 1;
   store(m, out, q, static_cast<int64_t>(sh) + exp / 2 - k, false);
 }
@@ -638,12 +641,12 @@ void floatFunction(MathClasses& m, FloatFunction f, const Real& x, ZOM_Object* o
 }
 
 void piInto(MathClasses& m, ZOM_Object* out) {
-  functionPrecision(m, out, max_function_bits * 4, "pi");
+  functionPrecision(m, out, max_constant_bits, "pi");
   deliver(m, out, [&](uint32_t w) { return fixedResult(piFixed(m, w), w, 4); });
 }
 
 void eInto(MathClasses& m, ZOM_Object* out) {
-  functionPrecision(m, out, max_function_bits * 4, "e");
+  functionPrecision(m, out, max_constant_bits, "e");
   deliver(m, out, [&](uint32_t w) { return fixedResult(eFixed(m, w), w, 4); });
 }
 
