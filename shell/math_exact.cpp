@@ -4,6 +4,7 @@
 // a Miller-Rabin prime test, and rounding of exact reals.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/bridge.h"
@@ -200,7 +201,7 @@ Z powmodOf(const Z& base, const Z& exponent, const Z& modulus) {
   return r;
 }
 
-void sqrtRem(const Z& n, Z& s, Z& r) {
+void sqrtRem(const Z& n, Z& s, Z& r, bool remainder) {
   MathClasses& m = n.classes();
   uint64_t bits = n.bits();
   if (bits <= 52) {
@@ -215,20 +216,37 @@ void sqrtRem(const Z& n, Z& s, Z& r) {
   }
   // n = high 2^(2k) + a1 2^k + a0 with high of at least half the bits:
   // from high's root s' and remainder r', the root is s' 2^k + q for q the
-  // quotient of (r' 2^k + a1) by 2 s', at most one too large.
+  // quotient of (r' 2^k + a1) by 2 s', at most one too large (s' is at
+  // least 2^(k-1), so this is one Newton step from s' 2^k).
   uint32_t k = static_cast<uint32_t>(bits / 4);
   Z high = n >> (2 * k);
   Z root(m), rest(m);
-  sqrtRem(high, root, rest);
-  Z low = n - (high << (2 * k));
+  sqrtRem(high, root, rest, true);
+  high <<= 2 * k;
+  Z low = std::move(high);
+  low.negate();
+  low += n;
   Z a1 = low >> k;
-  Z a0 = low - (a1 << k);
-  Z num = (rest << k) + a1;
+  rest <<= k;
+  Z num = std::move(rest);
+  num += a1;
   Z twice = root << 1;
   Z q = num / twice;
-  Z u = num - q * twice;
-  s = (root << k) + q;
-  r = (u << k) + a0 - q * q;
+  root <<= k;
+  s = std::move(root);
+  s += q;
+  if (!remainder) return;
+  a1 <<= k;
+  Z a0 = std::move(a1);
+  a0.negate();
+  a0 += low;
+  Z u = q * twice;
+  u.negate();
+  u += num;
+  u <<= k;
+  r = std::move(u);
+  r += a0;
+  r -= q * q;
   while (r.sign() < 0) {
     r += s;
     r += s;
@@ -239,7 +257,7 @@ void sqrtRem(const Z& n, Z& s, Z& r) {
 
 Z isqrtOf(const Z& n) {
   Z s(n.classes()), r(n.classes());
-  sqrtRem(n, s, r);
+  sqrtRem(n, s, r, true);
   return s;
 }
 

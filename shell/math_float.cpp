@@ -425,27 +425,38 @@ void squareRoot(MathClasses& m, const Real& x, ZOM_Object* out) {
   // x = num / den 2^exp; with an even exponent, sqrt(x) = sqrt(N) 2^(exp/2 - k)
   // for N = num 2^(2k) / den, whose integer root has p + 2 bits or more.
   int64_t exp = x.exp;
-  Z num(x.num);
-  if (exp % 2) {
-    num <<= 1;
-    exp -= 1;
-  }
-  int64_t k = (2 * static_cast<int64_t>(p) + 6 - static_cast<int64_t>(num.bits()) +
+  int64_t odd = exp % 2 ? 1 : 0;
+  exp -= odd;
+  int64_t k = (2 * static_cast<int64_t>(p) + 6 - static_cast<int64_t>(x.num.bits()) - odd +
                static_cast<int64_t>(x.den.bits())) / 2 + 1;
   if (k < 0) k = 0;
-  Z scaled = num << static_cast<uint32_t>(2 * k);
+  Z scaled = x.num << static_cast<uint32_t>(2 * k + odd);
   bool whole = x.den.compare(1) == 0;
   Z n = whole ? std::move(scaled) : scaled / x.den;
   bool exact = whole || (n * x.den).compare(scaled) == 0;
+  // The root s is right or one too large; that decides the rounding unless
+  // s lies at the midpoint between two candidates or just above it.
   Z s(m), rest(m);
-  sqrtRem(n, s, rest);
+  sqrtRem(n, s, rest, false);
   uint32_t sh = static_cast<uint32_t>(s.bits() - p);
   Z q = s >> sh;
-  Z mid = (q << sh) + (Z(m, 1) << (sh - 1));
-  int c = s.compare(mid);
-  bool up = c > 0;
-  if (c == 0) up = !(exact && rest.sign() == 0) || q.odd();
-  if (up) q += 1;
+  Z low = q << sh;
+  low.negate();
+  low += s;
+  Z half = Z(m, 1) << (sh - 1);
+  int c = low.compare(half);
+  if (c == 0 || (low - half).compare(1) == 0) {
+    sqrtRem(n, s, rest, true);
+    q = s >> sh;
+    low = q << sh;
+    low.negate();
+    low += s;
+    c = low.compare(half);
+    // On the midpoint a tie when the root is exact, else above it.
+    if (c == 0 && !(exact && rest.sign() == 0)) c = 1;
+    if (c == 0) c = q.odd() ? 1 : -1;
+  }
+  if (c > 0) q += 1;
   store(m, out, q, static_cast<int64_t>(sh) + exp / 2 - k, false);
 }
 

@@ -23,8 +23,9 @@ Z gcdOf(const Z& a, const Z& b);
 Z lcmOf(const Z& a, const Z& b);
 Z powmodOf(const Z& base, const Z& exponent, const Z& modulus);
 Z isqrtOf(const Z& n);                // n >= 0
-// The root and the remainder: n = s^2 + r, 0 <= r <= 2s (n >= 0).
-void sqrtRem(const Z& n, Z& s, Z& r);
+// The root and the remainder: n = s^2 + r, 0 <= r <= 2s (n >= 0). Without
+// `remainder`, s may be one too large and r is left as it was.
+void sqrtRem(const Z& n, Z& s, Z& r, bool remainder);
 Z factorialOf(MathClasses& m, const Z& n);
 Z binomialOf(const Z& n, const Z& k);
 bool isprimeOf(const Z& n);
