@@ -34,11 +34,16 @@ ZOM_Object* callForObject(MathClasses& m, ZOM_Object* o, const Method* method, Z
 struct Fraction {
   MathClasses& m;
   ZOM_Object* o;
-  Fraction(MathClasses& c, const Z& num, const Z& den) : m(c), o(c.make(c.bigrat, "BigRat")) {
+  Fraction(MathClasses& c, const Z& num, const Z& den) : m(c), o(made(c)) {
     callForObject(m, o, m.set_numerator, num.get());
     callForObject(m, o, m.set_denominator, den.get());
   }
   ~Fraction() { m.bridge.destroy(o); }
+  static ZOM_Object* made(MathClasses& c) {
+    if (!c.set_numerator || !c.set_denominator || !c.get_numerator || !c.get_denominator || !c.canonicalize)
+      c.fail("the plug-in's BigRat lacks a method the math library needs");
+    return c.make(c.bigrat, "BigRat");
+  }
   void canonicalize() { callForObject(m, o, m.canonicalize, nullptr); }
   Z numerator() { return Z::adopt(m, callForObject(m, o, m.get_numerator, nullptr)); }
   Z denominator() { return Z::adopt(m, callForObject(m, o, m.get_denominator, nullptr)); }

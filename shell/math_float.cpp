@@ -141,12 +141,11 @@ void deliver(MathClasses& m, ZOM_Object* out, const std::function<Approx(uint32_
     int64_t e = 0;
     if (resolve(a, p, q, e)) return store(m, out, q, e + a.scale, a.negative);
     // A transcendental value is never exactly between two candidates, so
-    // more bits always decide: as many again as the result lacks, and at
-    // least twice as many as before, since below the error bound its size
-    // is not known.
+    // more bits always decide: the bits the result lacks when its size is
+    // known, twice as many when it lies within the error bound, and a
+    // quarter more when it lies near a midpoint.
     uint64_t have = a.m.bits();
-    uint64_t more = have < p + guard_bits ? p + guard_bits - have : 0;
-    if (more < w) more = w;
+    uint64_t more = have <= 64 ? w : have < p + guard_bits ? p + guard_bits + 16 - have : w / 4 + 64;
     uint64_t most = 4 * uint64_t{p} + max_function_bits;
     if (w + more > most) {
       // At the end of the bound, the nearest of a long enough approximation

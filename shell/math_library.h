@@ -31,10 +31,10 @@ Z binomialOf(const Z& n, const Z& k);
 bool isprimeOf(const Z& n);
 // Time bounds: the size isprime tests, the work of powmod (the exponent's
 // bits times the modulus's 64-bit words to the power 1.6), the largest n!.
-constexpr uint64_t max_isprime_bits = 1u << 13;
+constexpr uint64_t max_isprime_bits = 1u << 12;
 constexpr double max_powmod_work = 3e7;
-constexpr int32_t max_factorial = 10000000;
-constexpr int32_t max_binomial = 1000000;  // min(k, n - k)
+constexpr int32_t max_factorial = 5000000;
+constexpr int32_t max_binomial = 200000;  // min(k, n - k)
 
 enum class Rounding : uint8_t { floor, ceil, round, trunc };
 // An integer from num / den * 2^exp.
@@ -54,8 +54,8 @@ void floatFunction(MathClasses& m, FloatFunction f, const Real& x, ZOM_Object* o
 void piInto(MathClasses& m, ZOM_Object* out);
 void eInto(MathClasses& m, ZOM_Object* out);
 // The largest precision the functions compute at (their time bound).
-constexpr uint32_t max_sqrt_bits = 1u << 26;
-constexpr uint32_t max_function_bits = 1u << 18;  // exp, log, sin, cos, atan
-constexpr uint32_t max_constant_bits = 1u << 24;  // pi, e
+constexpr uint32_t max_sqrt_bits = 1u << 24;
+constexpr uint32_t max_function_bits = 1u << 17;  // exp, log, sin, cos, atan
+constexpr uint32_t max_constant_bits = 1u << 22;  // pi, e
 
 }  // namespace shell
