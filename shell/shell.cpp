@@ -130,6 +130,8 @@ std::string Shell::help() const {
          "  if c { } else { }   while c { }   for i in 0..10 { }   break   continue\n"
          "  fn name(a, b) { return a + b }\n"
          "  save(f, \"file\")  load(\"file\")  classname(x)  digits(x)  time()\n"
+         "  abs min max sign gcd lcm powmod isqrt factorial binomial isprime floor ceil round trunc num den\n"
+         "  sqrt(x[, bits]) exp log sin cos atan pi(bits) e(bits): BigFloats rounded to nearest\n"
          "  help, classes; Ctrl-C stops a running line; end with Ctrl-D.\n";
 }
 
