@@ -120,6 +120,10 @@ void Runner::mathBuiltin(const Expr& e, Value& t) {
     if (have < 0 || static_cast<uint32_t>(have) > most)
       fail(at, name + " computes at up to " + std::to_string(most) + " bits of precision (a time bound), not " +
                    std::to_string(have));
+    // The work, in steps: linear for the square root and the constants,
+    // nearer the square for the others.
+    uint64_t p = static_cast<uint64_t>(have);
+    charge(e.pos, e.builtin == Builtin::sqrt ? p / 256 : most == max_constant_bits ? p / 32 : p / 8);
     return o;
   };
 
@@ -168,12 +172,15 @@ void Runner::mathBuiltin(const Expr& e, Value& t) {
     case Builtin::gcd:
     case Builtin::lcm: {
       Z a = integer(0), b = integer(1);
+      charge(e.pos, (a.bits() + b.bits()) >> 12);
       return giveInteger(e.builtin == Builtin::gcd ? gcdOf(a, b) : lcmOf(a, b), all_ints);
     }
     case Builtin::powmod: {
       Z b = integer(0), x = integer(1), mod = integer(2);
       if (x.sign() < 0) fail(e.args[1]->pos, "powmod() takes an exponent of 0 or above");
       if (mod.sign() == 0) fail(e.args[2]->pos, "powmod() with a modulus of 0");
+      double words = std::ceil(static_cast<double>(mod.bits()) / 64.0);
+      charge(e.pos, static_cast<uint64_t>(static_cast<double>(x.bits()) * std::pow(words, 1.6) / 1024));
       return giveInteger(powmodOf(b, x, mod), all_ints);
     }
     case Builtin::isqrt: {
@@ -184,15 +191,21 @@ void Runner::mathBuiltin(const Expr& e, Value& t) {
     case Builtin::factorial: {
       Z n = integer(0);
       m.at = e.args[0]->pos;
+      int32_t v = 0;
+      if (n.toInt(v) && v > 0) charge(e.pos, static_cast<uint64_t>(v) / 64);
       return giveInteger(factorialOf(m, n), all_ints);
     }
     case Builtin::binomial: {
       Z n = integer(0), k = integer(1);
+      int32_t count = 0;
+      if (k.toInt(count) && count > 0) charge(e.pos, static_cast<uint64_t>(count) * ((n.bits() + 63) / 64) / 8);
       return giveInteger(binomialOf(n, k), all_ints);
     }
     case Builtin::isprime: {
       Z n = integer(0);
       m.at = e.args[0]->pos;
+      uint64_t bits = n.bits();
+      if (bits <= max_isprime_bits) charge(e.pos, bits * bits >> 12);
       return giveInt(isprimeOf(n) ? 1 : 0);
     }
     case Builtin::floor:

@@ -82,6 +82,19 @@ void Runner::startSteps() {
   tick_.store(0, std::memory_order_relaxed);  // the first step takes the first steps
 }
 
+void Runner::charge(const Pos& p, uint64_t steps) {
+  if (!step_limit_ || steps == 0) return;
+  int32_t tick = tick_.load(std::memory_order_relaxed);
+  uint64_t in_tick = tick > 0 ? static_cast<uint64_t>(tick) : 0;
+  if (steps > steps_left_ + in_tick) fail(p, "step limit reached");
+  if (steps <= steps_left_) {
+    steps_left_ -= steps;
+    return;
+  }
+  tick_.store(tick - static_cast<int32_t>(steps - steps_left_), std::memory_order_relaxed);
+  steps_left_ = 0;
+}
+
 void Runner::nextSteps(const Pos& p) {
   // A Ctrl-C that came while the counter was being written may have lost
   // its zero; the flag stays and is seen here, a few thousand steps later.

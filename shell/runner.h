@@ -73,6 +73,9 @@ class Runner {
   }
   void nextSteps(const Pos& p);
   void startSteps();
+  // Counts `steps` more at once, for a built-in function whose work is worth
+  // that many (only a step limit sees it).
+  void charge(const Pos& p, uint64_t steps);
 
   // Values.
   void release(Value& v);

@@ -317,6 +317,9 @@ TEST(ShellProgram, AStepLimitStopsARunWhereItIs) {
       {"s = 0\nfor i in 0..10 { s += i }\nprint s", 23, "45\n", 0, 0},
       {"s = 0\nfor i in 0..10 { s += i }\nprint s", 22, "", 3, 1},
       {"i = 0\nwhile i < 3 { i += 1 }\nprint i", 9, "3\n", 0, 0},
+      // a built-in's work counts: n! takes n / 64 steps besides the statement's
+      {"x = factorial(63936)\nprint x > 0", 1001, "1\n", 0, 0},
+      {"x = factorial(64064)\nprint x > 0", 1001, "", 1, 5},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " / " + std::to_string(c.limit));
