@@ -33,6 +33,8 @@ class Runner {
 
   // Runs a compiled unit; throws ScriptError at the first error.
   void run(const Unit& unit);
+  // A global's value (none before it is first assigned).
+  const Value* global(uint32_t index) const { return index < globals_.size() ? &globals_[index] : nullptr; }
   // Releases every object the runner holds (globals, frames, spares).
   void releaseAll();
   // The steps left before the runner next looks at its budget and for
@@ -107,6 +109,10 @@ class Runner {
   void bigFrom(Value& t, int64_t n, const Pos& p);
   void negate(const Pos& p, Value& a, Value& t);
   void forwardPrinted();
+  // line_ to the output; an error at p when it cannot be written.
+  void write(const Pos& p);
+  // A value the REPL showed becomes `_` (s.target).
+  void keepShown(const Stmt& s, Value& v);
 
   // Calls.
   void callFunction(const Expr& e, Value& t);

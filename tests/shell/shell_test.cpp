@@ -199,7 +199,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"if 0 { y = 1 }\nprint y", "'y' has no value", 2, 7},
       {"save(BigInt(1), \"x\")", "save() writes a BigFloat, not a BigInt", 1, 6},
       {"save(BigFloat(1), 5)", "save() needs a file name (a string), not an int", 1, 19},
-      {"print load(\"/nonexistent/ravlo\")", "cannot open '/nonexistent/ravlo' for reading", 1, 12},
+      {"print load(\"/nonexistent/ravlo\")", "cannot open '/nonexistent/ravlo': No such file or directory", 1, 12},
       {"x = BigInt(1)\nprint x\nx.setBase(99)\nprint 1, x",
        "BigInt gave no text (a radix without digits, or a text too long for a string)", 4, 10},
       {"print digits(BigRat(1))", "digits() counts the digits of a BigInt, not of a BigRat", 1, 14},
@@ -467,7 +467,7 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
       {"-e 'print 1' --frob", "ravlo-shell: unexpected argument '--frob'\n", 2},
       {"--steps 3 -e 'while 1 { }'", "-e:1:1: error: step limit reached\n", 1},
       {"--steps 3x -e 'print 1'", "ravlo-shell: --steps takes a number of steps (at least 1), not '3x'\n", 2},
-      {"/nonexistent/script.rv", "ravlo-shell: cannot read /nonexistent/script.rv\n", 1},
+      {"/nonexistent/script.rv", "ravlo-shell: cannot open '/nonexistent/script.rv': No such file or directory\n", 1},
       {path, path + ":2:10: error: expected an expression, found '*'\n  print x ** 2\n           ^\n", 1},
       {"--plugin /nonexistent/ravlo.so -e 'print 1'", "ravlo-shell: cannot load the plug-in /nonexistent/ravlo.so", 1},
   };
