@@ -61,6 +61,7 @@ bench: build
 
 # The shell: a statement's cost and allocations, and its start-up time.
 bench-shell: build
+	@.ci/install-packages bench
 	./$(BUILD)/ravlo-shell-bench
 	bench/startup.sh $(BUILD)
 
