@@ -45,9 +45,10 @@ enum class FileKind { regular, pipe, directory, missing, other };
 // The kind of an open file and, for a regular one, its size in bytes.
 FileKind fileKind(std::FILE* file, uint64_t& size);
 FileKind fileKindAt(const char* path);
-// A file that did not exist, made for writing (binary); null when it
-// exists already or cannot be made.
-std::FILE* createFile(const char* path);
+// A file that did not exist, made for writing (binary), with the
+// permissions of the file `like` when there is one; null when it exists
+// already or cannot be made.
+std::FILE* createFile(const char* path, const char* like);
 // Hands what was written to the disk; false on an error.
 bool syncFile(std::FILE* file);
 // Renames `from` over `to` in one step, replacing what `to` held.

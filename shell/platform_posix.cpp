@@ -100,9 +100,13 @@ FileKind fileKindAt(const char* path) {
   return kindOf(st);
 }
 
-std::FILE* createFile(const char* path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+std::FILE* createFile(const char* path, const char* like) {
+  struct stat st;
+  bool copy_mode = like && stat(like, &st) == 0 && S_ISREG(st.st_mode);
+  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, copy_mode ? (st.st_mode & 0777) : 0666);
   if (fd < 0) return nullptr;
+  // Exactly the old file's, whatever the umask.
+  if (copy_mode) fchmod(fd, st.st_mode & 07777);
   std::FILE* f = fdopen(fd, "wb");
   if (!f) {
     int saved = errno;

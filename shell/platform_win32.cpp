@@ -87,7 +87,7 @@ FileKind fileKindAt(const char* path) {
   return kindOf(st.st_mode);
 }
 
-std::FILE* createFile(const char* path) {
+std::FILE* createFile(const char* path, const char*) {
   int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;
   std::FILE* f = _fdopen(fd, "wb");

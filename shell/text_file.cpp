@@ -72,7 +72,7 @@ std::string writeFile(const std::string& path, const void* bytes, size_t size) {
   }
   // A new file beside the target, so that the rename stays on one file system.
   std::string scratch = path + ".tmp-" + std::to_string(platform::processId());
-  std::FILE* out = platform::createFile(scratch.c_str());
+  std::FILE* out = platform::createFile(scratch.c_str(), path.c_str());
   if (!out) {
     int error = errno;
     return "cannot write " + quoted(path) + ": cannot make " + quoted(scratch) + ": " + reason(error);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #if !defined(_WIN32)
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -718,11 +719,16 @@ TEST(ShellProgram, OutputAndFilesNeverReportAFailureAsSuccess) {
   std::FILE* p = popen(("ls -A " + dir + " " + dir + "/ro").c_str(), "r");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(slurp(p), dir + ":\nbig.rv\nold.bin\nro\n\n" + dir + "/ro:\nold.bin\n");
-  // A save that works replaces the file with the new record.
+  // A save that works replaces the file with the new record, and keeps its
+  // permissions.
+  ASSERT_EQ(chmod((dir + "/old.bin").c_str(), 0600), 0);
   int status = -1;
   runProgram("-e 'save(BigFloat(5), \"" + dir + "/old.bin\")'", status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(fileBytes(dir + "/old.bin"), old);
+  struct stat st;
+  ASSERT_EQ(stat((dir + "/old.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::string out = runProgram("-e 'print load(\"" + dir + "/old.bin\")'", status);
   EXPECT_EQ(out, "5.\n");
   std::system(("chmod 755 " + dir + "/ro && rm -rf " + dir).c_str());
