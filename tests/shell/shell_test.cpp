@@ -451,18 +451,21 @@ struct ReplShell {
     std::fclose(options.out);
     std::fclose(options.err);
   }
+  // What was written to f since the last look.
   std::string take(std::FILE* f) {
+    long& seen = f == options.out ? out_seen : err_seen;
     std::fflush(f);
+    std::fseek(f, seen, SEEK_SET);
     std::string s;
-    std::rewind(f);
     char buf[4096];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::rewind(f);
-    // Emptied for the next look.
-    if (std::freopen(nullptr, "w+b", f) == nullptr) ADD_FAILURE() << "freopen";
+    seen = std::ftell(f);
+    std::fseek(f, 0, SEEK_END);  // the shell writes on from the end
     return s;
   }
+  long out_seen = 0;
+  long err_seen = 0;
   ShellOptions options;
   std::unique_ptr<Shell> shell;
 };
