@@ -674,6 +674,8 @@ TEST(ShellProgram, OutputAndFilesNeverReportAFailureAsSuccess) {
       // standard output that cannot be written
       {shell + " -e 'print 1' > /dev/full", "-e: error: cannot write the output: No space left on device\n", 1},
       {shell + " -e 'print 1' >&-", "-e: error: cannot write the output: Bad file descriptor\n", 1},
+      // standard error that cannot be written: the check's message is lost, not its status
+      {shell + " --check -e 'print 1' 2>/dev/full >/dev/null", "", 1},
       {shell + " -e 'for i in 0..100000 { print i }' > /dev/full",
        "-e:1:22: error: cannot write the output: No space left on device\n", 1},
       // inputs that are not texts, or too large to read
