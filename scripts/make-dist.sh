@@ -109,6 +109,12 @@ linux_archive() {
     needs_of "$dir/ravlo.so" "$triple"
     echo "  ravlo-shell:"
     needs_of "$dir/ravlo-shell" "$triple"
+    if grep -q 'libedit\.so\.2' "$dir/ravlo-shell"; then
+      echo "    and, for line editing at its prompt, libedit.so.2 (Debian: libedit2), which it"
+      echo "    opens when it shows a prompt and does without when it is missing"
+    else
+      echo "    (built without line editing: a plain prompt)"
+    fi
     [ "$arch" = i386 ] && echo "  (On a 64-bit Debian these are the packages of the i386 architecture, such as
   libgmp10:i386, after dpkg --add-architecture i386.)"
     sed '1,/@NEEDS@/d' packaging/README-linux.txt
