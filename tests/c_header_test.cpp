@@ -1,5 +1,6 @@
 // include/ravlo.h as a C compiler of this target lays it out
-// (tests/c_host/ravlo_h_check.c) against the interface headers.
+// (tests/c_host/ravlo_h_check.c) against the interface headers; on Windows
+// also as clang in Microsoft's mode lays it out, as a host's compiler does.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -13,6 +14,9 @@
 #include "tests/c_host/layout_list.h"
 
 extern "C" const size_t ravlo_c_layout[];
+#if defined(RAVLO_MSVC_LAYOUT)
+extern "C" const size_t ravlo_msvc_layout[];
+#endif
 
 namespace {
 
@@ -29,6 +33,9 @@ TEST(CHeaderTest, RecordsAndTablesAreLaidOutAsTheInterface) {
   for (size_t i = 0; i < interface_figures.size(); ++i) {
     SCOPED_TRACE(interface_figures[i].what);
     EXPECT_EQ(ravlo_c_layout[i], interface_figures[i].value);
+#if defined(RAVLO_MSVC_LAYOUT)
+    EXPECT_EQ(ravlo_msvc_layout[i], interface_figures[i].value) << "in Microsoft's mode";
+#endif
   }
 }
 

@@ -65,8 +65,8 @@ void objectEntry(int position, const char* result, const char* name, const char*
   object_table.entry(position, result, name, params);
 }
 
-void printValue(const char* name, unsigned long long value, bool hex) {
-  std::printf(hex ? "  %s = 0x%llX,\n" : "  %s = %llu,\n", name, value);
+void printValue(const char* name, unsigned long long value) {
+  std::printf("  %s = %llu,\n", name, value);
 }
 
 const char* const prologue = R"(/* ravlo.h: the ravlo plug-in (ravlo.so, ravlo.dll) as a host written in C
@@ -206,54 +206,54 @@ int main() {
   std::fputs(prologue, stdout);
 
   std::printf("/* Value type tags; also the parameter and result codes of method tables. */\nenum {\n");
-  printValue("ZOM_TYPE_VOID", ZOM_TYPE_VOID, false);
-  printValue("ZOM_TYPE_INT", ZOM_TYPE_INT, false);
-  printValue("ZOM_TYPE_FLOAT", ZOM_TYPE_FLOAT, false);
-  printValue("ZOM_TYPE_OBJECT", ZOM_TYPE_OBJECT, false);
-  printValue("ZOM_TYPE_STRING", ZOM_TYPE_STRING, false);
+  printValue("ZOM_TYPE_VOID", ZOM_TYPE_VOID);
+  printValue("ZOM_TYPE_INT", ZOM_TYPE_INT);
+  printValue("ZOM_TYPE_FLOAT", ZOM_TYPE_FLOAT);
+  printValue("ZOM_TYPE_OBJECT", ZOM_TYPE_OBJECT);
+  printValue("ZOM_TYPE_STRING", ZOM_TYPE_STRING);
   std::printf("};\n\n/* Operator codes, the first argument of the zomOperator family. */\nenum {\n");
-  printValue("ZOM_OP_ASSIGN", ZOM_OP_ASSIGN, false);
-  printValue("ZOM_OP_ADD", ZOM_OP_ADD, false);
-  printValue("ZOM_OP_SUB", ZOM_OP_SUB, false);
-  printValue("ZOM_OP_MUL", ZOM_OP_MUL, false);
-  printValue("ZOM_OP_DIV", ZOM_OP_DIV, false);
-  printValue("ZOM_OP_MOD", ZOM_OP_MOD, false);
-  printValue("ZOM_OP_SHL", ZOM_OP_SHL, false);
-  printValue("ZOM_OP_SHR", ZOM_OP_SHR, false);
-  printValue("ZOM_OP_CEQ", ZOM_OP_CEQ, false);
-  printValue("ZOM_OP_CNE", ZOM_OP_CNE, false);
-  printValue("ZOM_OP_CLE", ZOM_OP_CLE, false);
-  printValue("ZOM_OP_CLT", ZOM_OP_CLT, false);
-  printValue("ZOM_OP_CGE", ZOM_OP_CGE, false);
-  printValue("ZOM_OP_CGT", ZOM_OP_CGT, false);
-  printValue("ZOM_OP_AND", ZOM_OP_AND, false);
-  printValue("ZOM_OP_OR", ZOM_OP_OR, false);
-  printValue("ZOM_OP_EOR", ZOM_OP_EOR, false);
-  printValue("ZOM_OP_LAND", ZOM_OP_LAND, false);
-  printValue("ZOM_OP_LOR", ZOM_OP_LOR, false);
-  printValue("ZOM_OP_LEOR", ZOM_OP_LEOR, false);
-  printValue("ZOM_OP_NEG", ZOM_OP_NEG, false);
-  printValue("ZOM_OP_INIT", ZOM_OP_INIT, false);
+  printValue("ZOM_OP_ASSIGN", ZOM_OP_ASSIGN);
+  printValue("ZOM_OP_ADD", ZOM_OP_ADD);
+  printValue("ZOM_OP_SUB", ZOM_OP_SUB);
+  printValue("ZOM_OP_MUL", ZOM_OP_MUL);
+  printValue("ZOM_OP_DIV", ZOM_OP_DIV);
+  printValue("ZOM_OP_MOD", ZOM_OP_MOD);
+  printValue("ZOM_OP_SHL", ZOM_OP_SHL);
+  printValue("ZOM_OP_SHR", ZOM_OP_SHR);
+  printValue("ZOM_OP_CEQ", ZOM_OP_CEQ);
+  printValue("ZOM_OP_CNE", ZOM_OP_CNE);
+  printValue("ZOM_OP_CLE", ZOM_OP_CLE);
+  printValue("ZOM_OP_CLT", ZOM_OP_CLT);
+  printValue("ZOM_OP_CGE", ZOM_OP_CGE);
+  printValue("ZOM_OP_CGT", ZOM_OP_CGT);
+  printValue("ZOM_OP_AND", ZOM_OP_AND);
+  printValue("ZOM_OP_OR", ZOM_OP_OR);
+  printValue("ZOM_OP_EOR", ZOM_OP_EOR);
+  printValue("ZOM_OP_LAND", ZOM_OP_LAND);
+  printValue("ZOM_OP_LOR", ZOM_OP_LOR);
+  printValue("ZOM_OP_LEOR", ZOM_OP_LEOR);
+  printValue("ZOM_OP_NEG", ZOM_OP_NEG);
+  printValue("ZOM_OP_INIT", ZOM_OP_INIT);
   std::printf(
       "};\n\n/* Class IDs of host classes that the module uses by number; class IDs\n"
       " * index the host's is-a matrix. */\nenum {\n");
-  printValue("ZOM_CLID_INTEGER", ZOM_CLID_INTEGER, false);
-  printValue("ZOM_CLID_LONG", ZOM_CLID_LONG, false);
-  printValue("ZOM_CLID_FLOAT", ZOM_CLID_FLOAT, false);
-  printValue("ZOM_CLID_DOUBLE", ZOM_CLID_DOUBLE, false);
-  printValue("ZOM_CLID_STRING", ZOM_CLID_STRING, false);
-  printValue("ZOM_CLID_EVENT", ZOM_CLID_EVENT, false);
-  printValue("ZOM_CLID_VALUEOBJECT", ZOM_CLID_VALUEOBJECT, false);
-  printValue("ZOM_CLID_LISTNODE", ZOM_CLID_LISTNODE, false);
-  printValue("ZOM_CLID_TREENODE", ZOM_CLID_TREENODE, false);
-  printValue("ZOM_CLID_INTARRAY", ZOM_CLID_INTARRAY, false);
-  printValue("ZOM_CLID_STRINGARRAY", ZOM_CLID_STRINGARRAY, false);
-  printValue("ZOM_CLID_VALUEARRAY", ZOM_CLID_VALUEARRAY, false);
-  printValue("ZOM_CLID_BUFFER", ZOM_CLID_BUFFER, false);
-  printValue("ZOM_MAX_CLASSES", ZOM_MAX_CLASSES, false);
+  printValue("ZOM_CLID_INTEGER", ZOM_CLID_INTEGER);
+  printValue("ZOM_CLID_LONG", ZOM_CLID_LONG);
+  printValue("ZOM_CLID_FLOAT", ZOM_CLID_FLOAT);
+  printValue("ZOM_CLID_DOUBLE", ZOM_CLID_DOUBLE);
+  printValue("ZOM_CLID_STRING", ZOM_CLID_STRING);
+  printValue("ZOM_CLID_EVENT", ZOM_CLID_EVENT);
+  printValue("ZOM_CLID_VALUEOBJECT", ZOM_CLID_VALUEOBJECT);
+  printValue("ZOM_CLID_LISTNODE", ZOM_CLID_LISTNODE);
+  printValue("ZOM_CLID_TREENODE", ZOM_CLID_TREENODE);
+  printValue("ZOM_CLID_INTARRAY", ZOM_CLID_INTARRAY);
+  printValue("ZOM_CLID_STRINGARRAY", ZOM_CLID_STRINGARRAY);
+  printValue("ZOM_CLID_VALUEARRAY", ZOM_CLID_VALUEARRAY);
+  printValue("ZOM_CLID_BUFFER", ZOM_CLID_BUFFER);
+  printValue("ZOM_MAX_CLASSES", ZOM_MAX_CLASSES);
   std::printf("};\n\n/* Sizes of the tables. */\nenum {\n");
-  printValue("ZOM_OBJECT_TABLE_SIZE", ZOM_OBJECT_TABLE_SIZE, false);
-  printValue("ZOM_HOST_TABLE_SIZE", ZOM_HOST_TABLE_SIZE, false);
+  printValue("ZOM_OBJECT_TABLE_SIZE", ZOM_OBJECT_TABLE_SIZE);
+  printValue("ZOM_HOST_TABLE_SIZE", ZOM_HOST_TABLE_SIZE);
   std::printf("};\n\n/* Object validity tags, String fields, and what a base stream answers. */\n");
   std::printf("#define ZOM_VALID_TAG 0x%08Xu\n", ZOM_VALID_TAG);
   std::printf("#define ZOM_DEAD_TAG 0x%08Xu\n", ZOM_DEAD_TAG);

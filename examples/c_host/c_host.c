@@ -1,8 +1,9 @@
 /* The smallest host in C that puts the plug-in to work, with ravlo.h alone:
  * it loads ravlo.so (ravlo.dll), hands ZOM_Init a host interface with the
- * three operations the module calls, makes a BigInt from its class's
- * template, computes 30! and 2^100 - 1 through the flat functions, reads
- * them back as text into a String of its own, and unloads the module.
+ * three operations the module calls, makes a BigInt and a BigFloat from
+ * their classes' templates, computes 30!, 2^100 - 1 and 1/3 through the flat
+ * functions, reads them back as text into a String of its own, and unloads
+ * the module.
  *
  *   c_host [path of ravlo.so or ravlo.dll]
  *
@@ -36,6 +37,7 @@ static void closeLibrary(void* library) { dlclose(library); }
 static ZOM_Host host;
 static ZOM_HostTable host_table;
 static ZOM_Object* bigint_template;
+static ZOM_Object* bigfloat_template;
 static uint32_t next_class_id = 64;
 
 static uint32_t RAVLO_MEMBER registerClass(RAVLO_SELF(ZOM_Host* self), ZOM_Object* templ, uint32_t flags) {
@@ -45,6 +47,7 @@ static uint32_t RAVLO_MEMBER registerClass(RAVLO_SELF(ZOM_Host* self), ZOM_Objec
   templ->classID = id;      /* the host gives each class its ID ... */
   self->isA[id][id] = 1;    /* ... and says it is an instance of itself */
   if (strcmp(name, "BigInt") == 0) bigint_template = templ;
+  if (strcmp(name, "BigFloat") == 0) bigfloat_template = templ;
   printf("registered %s as class %u\n", name, (unsigned)id);
   return id;
 }
@@ -71,10 +74,13 @@ static zom_object_zomToString_t toString;
  * owned. On Windows the module hands it a text through its zomCopy. */
 static ZOM_ObjectTable string_table;
 
-static void setText(ZOM_String* s, const char* text, size_t n) {
+/* Gives `s` a new buffer holding `head` and `tail` one after the other. */
+static void setText(ZOM_String* s, const char* head, size_t head_length, const char* tail, size_t tail_length) {
+  size_t n = head_length + tail_length;
   char* buffer = (char*)malloc(n + 1);
   if (!buffer) return;
-  memcpy(buffer, text, n);
+  if (head_length) memcpy(buffer, head, head_length);
+  if (tail_length) memcpy(buffer + head_length, tail, tail_length);
   buffer[n] = 0;
   if (s->buffer && (s->sizeFlags & ZOM_STRFLAG_OWNED)) free(s->buffer);
   s->buffer = buffer;
@@ -83,24 +89,31 @@ static void setText(ZOM_String* s, const char* text, size_t n) {
   s->key = ZOM_STRING_NO_KEY;
 }
 
+/* The characters of a string's text: up to its zero, within its length and
+ * its buffer. */
+static size_t textLength(const ZOM_String* s) {
+  size_t limit = s->length < (s->sizeFlags & ZOM_STRING_SIZE_MASK) ? s->length : (s->sizeFlags & ZOM_STRING_SIZE_MASK);
+  size_t n = 0;
+  if (!s->buffer) return 0;
+  while (n < limit && s->buffer[n]) ++n;
+  return n;
+}
+
 static uint32_t RAVLO_MEMBER stringCopy(RAVLO_SELF(ZOM_Object* self), ZOM_Object* other) {
   const ZOM_String* source = (const ZOM_String*)other;
-  size_t n = 0;
   if (!other || other->classID != ZOM_CLID_STRING) return 0;
-  if (source->buffer)
-    while (n + 1 < source->length && source->buffer[n]) ++n;
-  setText((ZOM_String*)self, source->buffer ? source->buffer : "", n);
+  setText((ZOM_String*)self, source->buffer, textLength(source), "", 0);
   return 1;
 }
 
 /* Operator add with an int appends its decimal text (BigFloat's exponent). */
 static void RAVLO_MEMBER stringOperatorI(RAVLO_SELF(ZOM_Object* self), int32_t code, int32_t n, ZOM_Value* result) {
   ZOM_String* s = (ZOM_String*)self;
-  char text[256];
+  char digits[16];
   (void)result;
   if (code != ZOM_OP_ADD) return;
-  snprintf(text, sizeof text, "%.200s%d", s->buffer ? s->buffer : "", (int)n);
-  setText(s, text, strlen(text));
+  snprintf(digits, sizeof digits, "%d", (int)n);
+  setText(s, s->buffer, textLength(s), digits, strlen(digits));
 }
 
 static void initString(ZOM_String* s) {
@@ -176,6 +189,20 @@ int main(int argc, char** argv) {
 
   /* Objects of the module are destroyed through their position 0, before
    * the module goes. */
+  x->table->zomDestroy(RAVLO_SELF_ARG(x), 1);
+
+  /* A BigFloat's text ends in its exponent, which the module appends through
+   * the String's zomOperatorI. */
+  memset(&made, 0, sizeof made);
+  if (bigfloat_template) newObject(bigfloat_template, &made);
+  x = made.value.object;
+  if (made.type != ZOM_TYPE_OBJECT || !x) {
+    fprintf(stderr, "c_host: no BigFloat made\n");
+    return 1;
+  }
+  valueOfI(x, 1);
+  operatorI(x, ZOM_OP_DIV, 3, &answer);
+  printf("1/3 = %s\n", textOf(x, &text));
   x->table->zomDestroy(RAVLO_SELF_ARG(x), 1);
   if (text.sizeFlags & ZOM_STRFLAG_OWNED) free(text.buffer);
   exit_module();
