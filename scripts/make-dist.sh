@@ -4,10 +4,10 @@
 #   dist/ravlo-<version>-linux-x86_64.tar.gz  ravlo.so and ravlo-shell, 64-bit
 #   dist/ravlo-<version>-linux-i386.tar.gz    ravlo.so and ravlo-shell, 32-bit
 # each with a README, include/ravlo.h, the example host examples/c_host.c,
-# docs/host.md and docs/reference.md, and the licence texts of what the
-# binaries link in. A Linux README lists what each binary needs at run
-# time, as read from the binaries themselves (readelf). The version is the
-# one of project() in CMakeLists.txt. Licence texts come from the installed
+# the documents of docs/ (host.md and reference.md first), and the licence
+# texts of what the binaries link in. A Linux README lists what each binary
+# needs at run time, as read from the binaries themselves (readelf). The
+# version is the one of project() in CMakeLists.txt. Licence texts come from the installed
 # Debian packages and from GMP's source package (kept with the GMP build).
 #
 #   scripts/make-dist.sh LINUX_BUILD WIN32_BUILD [LINUX_I386_BUILD [GMP_PREFIX]]
@@ -35,7 +35,7 @@ host_kit() {
   mkdir -p "$1/include" "$1/examples" "$1/docs"
   cp include/ravlo.h "$1/include/"
   cp examples/c_host/c_host.c "$1/examples/"
-  cp docs/host.md docs/reference.md "$1/docs/"
+  cp docs/*.md "$1/docs/"
 }
 
 # Windows.
