@@ -61,6 +61,10 @@ int checkOutput(int status) {
 
 int main(int argc, char** argv) {
   ShellOptions options;
+#ifdef RAVLO_INSTALLED_PLUGIN_PATH
+  // The installed shell loads the installed plug-in unless told otherwise.
+  options.plugin_path = RAVLO_INSTALLED_PLUGIN_PATH;
+#endif
   const char* file = nullptr;
   const char* code = nullptr;
   for (int i = 1; i < argc; ++i) {
