@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "shell/bounds.h"
 #include "shell/bridge.h"
 #include "shell/platform.h"
 
@@ -38,8 +39,10 @@ bool fitsInt(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 
 }  // namespace
 
-Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit)
-    : bridge_(bridge), program_(program), out_(out), err_(err), step_limit_(step_limit) {
+Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit,
+               uint64_t size_limit)
+    : bridge_(bridge), program_(program), out_(out), err_(err), step_limit_(step_limit), size_limit_(size_limit) {
+  watch_bits_ = size_limit && size_limit < bounds::watch_bits ? size_limit : bounds::watch_bits;
   frames_.push_back(std::make_unique<Frame>());
   text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
@@ -48,6 +51,10 @@ Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err,
 Runner::~Runner() {
   releaseAll();
   bridge_.destroy(text_);
+  for (Scale& s : scales_) {
+    bridge_.destroy(s.plus);
+    bridge_.destroy(s.minus);
+  }
 }
 
 void Runner::release(Value& v) {
@@ -156,6 +163,8 @@ void Runner::copyInto(Value& dst, const Value& src, const Pos& p) {
       ZOM_Object* o = prepare(dst, classOf(src), &src, nullptr, p);
       apply(o, Op::assign, src);
       dst.kind = Kind::object;
+      dst.bits = src.bits;
+      if (src.bits > watch_bits_) checkCopy(p, dst, src);
       return;
     }
     case Kind::none: break;
@@ -215,6 +224,7 @@ ZOM_Object* Runner::prepare(Value& t, const ClassInfo& cls, const Value* a, cons
     if (!o) fail(p, "the plug-in made no " + cls.name);
     t.obj = o;
   }
+  t.bits = unknown_bits;  // until the caller knows better
   adjustSettings(o, cls, a, b);
   return o;
 }
@@ -282,12 +292,18 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
   const ClassInfo* c = ca;
   if (cb && (!ca || cb->priority > ca->priority)) c = cb;
   if (op == Op::div || op == Op::mod) checkDivisor(p, op, b);
+  if (op == Op::shl || op == Op::shr) checkShift(p, *c, op, a, b);
   if (isComparison(op) && ca == c) {
     // A comparison leaves its left operand as it was: no copy needed.
     int32_t answer = apply(a.obj, op, b);
     t.kind = Kind::integer;
     t.i = answer;
     return;
+  }
+  uint64_t bits = estimate(c->family, op, a, b);
+  if (__builtin_expect(bits > watch_bits_, 0)) {
+    bits = remeasure(*c, op, a, b);
+    if (bits > watch_bits_) return guardedBinary(p, op, *c, a, b, t, bits);
   }
   if (a_is_temp && ca == c && !isComparison(op)) {
     // The left operand is a temporary no one else reads: take its object
@@ -296,6 +312,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     adjustSettings(t.obj, *c, &t, &b);
     apply(t.obj, op, b);
     t.kind = Kind::object;
+    t.bits = bits;
     return;
   }
   ZOM_Object* o = prepare(t, *c, &a, &b, p);
@@ -306,6 +323,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     t.i = answer;
   } else {
     t.kind = Kind::object;
+    t.bits = bits;
   }
 }
 
@@ -321,6 +339,7 @@ void Runner::bigFrom(Value& t, int64_t n, const Pos& p) {
   bridge_.operate(o, Op::shl, int32_t{16});
   bridge_.operate(o, Op::add, static_cast<int32_t>(lo & 0xFFFFu));
   t.kind = Kind::object;
+  t.bits = 64;
 }
 
 void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
@@ -348,10 +367,17 @@ void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
         r = x * (int64_t{1} << b);
       } else {
         if (!bigint_) fail(p, "the result does not fit in an int, and no BigInt class is loaded");
+        uint64_t bits = intBits(a) + static_cast<uint64_t>(b);
+        if (size_limit_ && bits > size_limit_) failLimit(p, "shift", bits);
+        if (bits > bounds::result_bits)
+          fail(p, "shift refused: the result would have " + std::to_string(bits) + " bits, past the bound of " +
+                      std::to_string(bounds::result_bits) + " bits");
         ZOM_Object* o = prepare(t, *bigint_, nullptr, nullptr, p);
         bridge_.operate(o, Op::assign, a);
         bridge_.operate(o, Op::shl, b);
         t.kind = Kind::object;
+        t.bits = bits;
+        if (bits > watch_bits_ && bridge_.operate(o, Op::eq, a)) fail(p, "shift refused: out of memory");
         return;
       }
       break;
@@ -423,8 +449,10 @@ void Runner::negate(const Pos& p, Value& a, Value& t) {
     case Kind::object: {
       ZOM_Object* o = prepare(t, classOf(a), &a, nullptr, p);
       apply(o, Op::assign, a);
-      bridge_.operate(o, Op::negate, int32_t{0});
       t.kind = Kind::object;
+      t.bits = a.bits;
+      if (a.bits > watch_bits_) checkCopy(p, t, a);
+      bridge_.operate(o, Op::negate, int32_t{0});
       return;
     }
     default: fail(p, "'-' does not apply to " + describe(a));
@@ -518,7 +546,19 @@ Runner::Flow Runner::exec(const Stmt& s) {
                         bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority;
         if (in_place) {
           if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.expr->pos, s.op, y);
-          apply(x.obj, s.op, y);
+          const ClassInfo& c = *bridge_.classOf(x.obj);
+          if (s.op == Op::shl || s.op == Op::shr) checkShift(s.expr->pos, c, s.op, x, y);
+          uint64_t bits = estimate(c.family, s.op, x, y);
+          if (__builtin_expect(bits > watch_bits_, 0)) bits = remeasure(c, s.op, x, y);
+          if (__builtin_expect(bits <= watch_bits_, 1)) {
+            apply(x.obj, s.op, y);
+            x.bits = bits;
+            return Flow::normal;
+          }
+          // Large enough to be refused: on a copy, which shows whether it was.
+          Value& t = temp(s.temp);
+          guardedBinary(s.expr->pos, s.op, c, x, y, t, bits);
+          std::swap(x, t);
           return Flow::normal;
         }
       }
@@ -654,8 +694,10 @@ void Runner::callMethod(const Expr& e, Value& t) {
   if (m->result == Result::unsupported)
     fail(e.pos, full() + " answers in a way the shell cannot take (return type " + std::to_string(m->return_type) + ")");
   Argument args[max_arguments];
+  Value* values[max_arguments];
   for (size_t i = 0; i < e.args.size(); ++i) {
     Value& v = operand(*e.args[i]);
+    values[i] = &v;
     if (m->params[i] == Param::integer) {
       if (v.kind != Kind::integer)
         fail(e.args[i]->pos, "argument " + std::to_string(i + 1) + " of " + full() + " must be an int, not " + describe(v));
@@ -671,7 +713,15 @@ void Runner::callMethod(const Expr& e, Value& t) {
   }
   Answer a = bridge_.call(receiver.obj, *m, args);
   forwardPrinted();
+  // A method may change its receiver and its object arguments (swap) as it likes.
+  receiver.bits = unknown_bits;
+  for (size_t i = 0; i < e.args.size(); ++i)
+    if (values[i]->kind == Kind::object) values[i]->bits = unknown_bits;
   takeAnswer(e, a, t);
+  if (size_limit_) {
+    checkLimit(e.pos, receiver);
+    if (t.kind == Kind::object) checkLimit(e.pos, t);
+  }
 }
 
 void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
@@ -705,6 +755,7 @@ void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
         if (t.obj) bridge_.destroy(t.obj);
         t.obj = a.object;
         t.kind = Kind::object;
+        t.bits = unknown_bits;
       } else {
         Value borrowed;
         borrowed.kind = Kind::object;
@@ -725,20 +776,30 @@ void Runner::construct(const Expr& e, Value& t) {
     Value& b = need(*e.args[1], eval(*e.args[1]));
     if (b.kind != Kind::integer) fail(e.args[1]->pos, "the precision is an int number of bits, not " + describe(b));
     if (b.i <= 0) fail(e.args[1]->pos, "the precision must be at least 1 bit");
+    checkPrecision(e.args[1]->pos, b.i);
     bits = b.i;
   }
   ZOM_Object* o = prepare(t, *e.cls, nullptr, nullptr, e.pos);
-  if (bits)
-    for (const ClassInfo::Setting& s : e.cls->settings) {
-      if (s.set->name != "setPrecision") continue;
-      bridge_.callInt(o, *s.set, bits);
-      // The plug-in may round a precision up; one it refuses leaves the
-      // object's as it was, below what was asked.
-      if (bridge_.callInt(o, *s.get, 0) < bits)
-        fail(e.args[1]->pos, "precision " + std::to_string(bits) + " refused by the plug-in");
-    }
-  apply(o, Op::assign, v);
+  int32_t precision = 0;
+  for (const ClassInfo::Setting& s : e.cls->settings) {
+    if (s.set->name != "setPrecision") continue;
+    if (bits) bridge_.callInt(o, *s.set, bits);
+    // The plug-in may round a precision up; one it refuses leaves the
+    // object's as it was, below what was asked.
+    precision = bridge_.callInt(o, *s.get, 0);
+    if (precision < bits) fail(e.args[1]->pos, "precision " + std::to_string(bits) + " refused by the plug-in");
+  }
   t.kind = Kind::object;
+  if (v.kind == Kind::string) {
+    assignText(e, *e.cls, o, v);
+  } else {
+    apply(o, Op::assign, v);
+    // A float's value as a fraction or an integer may be as large as its exponent.
+    bool from_float = v.kind == Kind::object && classOf(v).family == Family::floating;
+    t.bits = from_float && e.cls->family != Family::floating ? unknown_bits : sizeOf(v);
+    if (v.kind == Kind::object && Bridge::sameClass(v.obj, o) && v.bits > watch_bits_) checkCopy(e.pos, t, v);
+  }
+  if (e.cls->family == Family::floating && precision > 0) t.bits = static_cast<uint64_t>(precision);
 }
 
 }  // namespace shell

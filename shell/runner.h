@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/diagnostics.h"
+#include "shell/sizes.h"
 #include "shell/tree.h"
 #include "shell/values.h"
 
@@ -25,8 +26,11 @@ struct ClassInfo;
 
 class Runner {
  public:
-  // `step_limit`: the steps one run may take (0: no limit).
-  Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit);
+  // `step_limit`: the steps one run may take (0: no limit); `size_limit`:
+  // the most bits an operation may give a number, below the plug-in's own
+  // bounds (0: those alone).
+  Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit,
+         uint64_t size_limit = 0);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -97,6 +101,33 @@ class Runner {
   // Division or remainder by zero is an error, checked before the call.
   void checkDivisor(const Pos& at, Op op, const Value& divisor);
 
+  // Refusals (refusals.cpp): what the plug-in refuses without a word, found
+  // by the shell and made an error at its place.
+  // A shift count the class refuses, before the call.
+  void checkShift(const Pos& p, const ClassInfo& c, Op op, const Value& a, const Value& count);
+  // `a op b` in class c whose estimated result passes watch_bits_: the
+  // operands' sizes measured again, and the new estimate.
+  uint64_t remeasure(const ClassInfo& c, Op op, Value& a, Value& b);
+  void measure(Value& v);
+  // Whether |o| < 2^k, o a BigInt.
+  bool below(ZOM_Object* o, uint64_t k);
+  // A large `a op b` in class c into t, on a copy of a, then checked for a
+  // refusal (the result left as a where it had to change).
+  void guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Value& b, Value& t, uint64_t estimate);
+  bool leftAlone(Family f, Op op, const Value& a, const Value& b);
+  std::string refusal(const ClassInfo& c, Op op, const Value& a, const Value& b, uint64_t estimate) const;
+  // A large copy that did not take.
+  void checkCopy(const Pos& p, const Value& dst, const Value& src);
+  // A precision the plug-in would refuse, before it is set.
+  void checkPrecision(const Pos& p, int64_t bits);
+  // Construction from a text: white space around it dropped, a refused
+  // text an error.
+  void assignText(const Expr& e, const ClassInfo& c, ZOM_Object* o, const Value& text);
+  std::string textRefusal(const ClassInfo& c, ZOM_Object* o, const std::string& text);
+  // Under a size limit: after a method, a number past it is an error.
+  void checkLimit(const Pos& p, Value& v);
+  [[noreturn]] void failLimit(const Pos& p, const char* what, uint64_t bits);
+
   // Operators.
   // `a_is_temp`: a is the temporary of the left operand's node, which the
   // operator may take over.
@@ -132,6 +163,14 @@ class Runner {
   std::atomic<int32_t> tick_{0};
   uint64_t step_limit_ = 0;
   uint64_t steps_left_ = 0;  // of the limit, beyond those in tick_
+  uint64_t size_limit_ = 0;
+  uint64_t watch_bits_ = 0;  // results above it are checked for a refusal
+  struct Scale {
+    uint64_t k;
+    ZOM_Object* plus;  // 2^k and -2^k, BigInts
+    ZOM_Object* minus;
+  };
+  std::vector<Scale> scales_;
 };
 
 }  // namespace shell
