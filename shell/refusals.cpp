@@ -115,24 +115,36 @@ bool Runner::below(ZOM_Object* o, uint64_t k) {
   return bridge_.operate(o, Op::lt, scale->plus) && bridge_.operate(o, Op::gt, scale->minus);
 }
 
+uint64_t Runner::bitsOf(ZOM_Object* integer) {
+  // Powers of two from half the watched size up, as far as a sixteenfold of
+  // it (or the size limit): past that the operations cost far more than the
+  // comparisons.
+  uint64_t top = larger(watch_bits_ * 16, size_limit_);
+  for (uint64_t k = watch_bits_ / 2; k <= top; k *= 2)
+    if (below(integer, k)) return k;
+  return unknown_bits;
+}
+
 void Runner::measure(Value& v) {
   if (v.kind != Kind::object || v.bits <= watch_bits_ / 2) return;
   const ClassInfo& c = classOf(v);
   switch (c.family) {
-    case Family::integer:
-      if (below(v.obj, watch_bits_ / 2)) v.bits = watch_bits_ / 2;
+    case Family::integer: {
+      uint64_t bits = bitsOf(v.obj);
+      if (bits < v.bits) v.bits = bits;
       return;
+    }
     case Family::fraction: {
       const Method* parts[] = {c.method("getNumerator"), c.method("getDenumerator")};
-      bool small = true;
+      uint64_t bits = 0;
       for (const Method* m : parts) {
         if (!m || m->param_count != 0) return;
         Answer part = bridge_.call(v.obj, *m, nullptr);
         const ClassInfo* pc = part.kind == Answer::Kind::object ? bridge_.classOf(part.object) : nullptr;
-        small = small && pc && pc->family == Family::integer && below(part.object, watch_bits_ / 4);
+        bits = atMost(bits + (pc && pc->family == Family::integer ? bitsOf(part.object) : unknown_bits));
         if (part.owned) bridge_.destroy(part.object);
       }
-      if (small) v.bits = watch_bits_ / 2;
+      if (bits < v.bits) v.bits = bits;
       return;
     }
     case Family::floating:
@@ -202,7 +214,10 @@ std::string Runner::refusal(const ClassInfo& c, Op op, const Value& a, const Val
 void Runner::guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Value& b, Value& t, uint64_t bits) {
   bool grows = op == Op::add || op == Op::sub || op == Op::mul || op == Op::shl || op == Op::assign ||
                (c.family == Family::fraction && (op == Op::div || op == Op::shr));
-  if (size_limit_ && grows && bits > size_limit_) failLimit(p, operationName(op), bits);
+  if (size_limit_) {
+    if (grows && bits > size_limit_) failLimit(p, operationName(op), bits);
+    paySize(p, larger(bits, larger(sizeOf(a), sizeOf(b))));
+  }
   if (c.family == Family::floating && op == Op::div && b.kind == Kind::object) {
     // Division is bounded by the precision, which the result takes from both.
     uint64_t precision = 0;
@@ -240,16 +255,12 @@ void Runner::checkLimit(const Pos& p, Value& v) {
   const ClassInfo& c = classOf(v);
   bool past = false;
   switch (c.family) {
-    case Family::integer: past = !below(v.obj, size_limit_); break;
-    case Family::fraction: {
-      uint64_t keep = watch_bits_;
-      watch_bits_ = size_limit_;  // measures each part against half of it
+    case Family::integer: past = !below(v.obj, size_limit_ + 1); break;
+    case Family::fraction:
       v.bits = unknown_bits;
       measure(v);
-      watch_bits_ = keep;
-      past = v.bits > size_limit_ / 2;
+      past = v.bits > 2 * size_limit_;
       break;
-    }
     case Family::floating:
       measure(v);
       past = v.bits > size_limit_;

@@ -42,7 +42,10 @@ bool fitsInt(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit,
                uint64_t size_limit)
     : bridge_(bridge), program_(program), out_(out), err_(err), step_limit_(step_limit), size_limit_(size_limit) {
-  watch_bits_ = size_limit && size_limit < bounds::watch_bits ? size_limit : bounds::watch_bits;
+  // Under a size limit, every operation is checked and pays steps, one and
+  // one more for each 256th of the limit it holds (refusals.cpp).
+  watch_bits_ = size_limit && size_limit / 256 < bounds::watch_bits ? size_limit / 256 + 1 : bounds::watch_bits;
+  gate_bits_ = size_limit ? 0 : watch_bits_;
   frames_.push_back(std::make_unique<Frame>());
   text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
@@ -187,10 +190,12 @@ bool Runner::truth(const Expr& e, Value& v) {
 const char* Runner::objectText(const Value& v, const Pos& p) {
   const char* text = bridge_.toText(v.obj, text_);
   if (!text) fail(p, classOf(v).name + " gave no text (a radix without digits, or a text too long for a string)");
+  payText(p, text);
   return text;
 }
 
 void Runner::printValue(std::string& line, const Value& v, const Pos& p) {
+  if (size_limit_) pay(p, 1);
   char number[40];
   switch (v.kind) {
     case Kind::integer:
@@ -301,9 +306,9 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     return;
   }
   uint64_t bits = estimate(c->family, op, a, b);
-  if (__builtin_expect(bits > watch_bits_, 0)) {
+  if (__builtin_expect(bits > gate_bits_, 0)) {
     bits = remeasure(*c, op, a, b);
-    if (bits > watch_bits_) return guardedBinary(p, op, *c, a, b, t, bits);
+    if (bits > gate_bits_) return guardedBinary(p, op, *c, a, b, t, bits);
   }
   if (a_is_temp && ca == c && !isComparison(op)) {
     // The left operand is a temporary no one else reads: take its object
@@ -549,8 +554,8 @@ Runner::Flow Runner::exec(const Stmt& s) {
           const ClassInfo& c = *bridge_.classOf(x.obj);
           if (s.op == Op::shl || s.op == Op::shr) checkShift(s.expr->pos, c, s.op, x, y);
           uint64_t bits = estimate(c.family, s.op, x, y);
-          if (__builtin_expect(bits > watch_bits_, 0)) bits = remeasure(c, s.op, x, y);
-          if (__builtin_expect(bits <= watch_bits_, 1)) {
+          if (__builtin_expect(bits > gate_bits_, 0)) bits = remeasure(c, s.op, x, y);
+          if (__builtin_expect(bits <= gate_bits_, 1)) {
             apply(x.obj, s.op, y);
             x.bits = bits;
             return Flow::normal;
@@ -800,6 +805,7 @@ void Runner::construct(const Expr& e, Value& t) {
     if (v.kind == Kind::object && Bridge::sameClass(v.obj, o) && v.bits > watch_bits_) checkCopy(e.pos, t, v);
   }
   if (e.cls->family == Family::floating && precision > 0) t.bits = static_cast<uint64_t>(precision);
+  if (size_limit_) paySize(e.pos, t.bits);
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,10 +106,12 @@ class Runner {
   // by the shell and made an error at its place.
   // A shift count the class refuses, before the call.
   void checkShift(const Pos& p, const ClassInfo& c, Op op, const Value& a, const Value& count);
-  // `a op b` in class c whose estimated result passes watch_bits_: the
+  // `a op b` in class c whose estimated result passes gate_bits_: the
   // operands' sizes measured again, and the new estimate.
   uint64_t remeasure(const ClassInfo& c, Op op, Value& a, Value& b);
   void measure(Value& v);
+  // A power of two above |integer| (a BigInt), or unknown_bits.
+  uint64_t bitsOf(ZOM_Object* integer);
   // Whether |o| < 2^k, o a BigInt.
   bool below(ZOM_Object* o, uint64_t k);
   // A large `a op b` in class c into t, on a copy of a, then checked for a
@@ -127,6 +130,16 @@ class Runner {
   // Under a size limit: after a method, a number past it is an error.
   void checkLimit(const Pos& p, Value& v);
   [[noreturn]] void failLimit(const Pos& p, const char* what, uint64_t bits);
+  // Under a size limit, large work pays steps, so that the step limit
+  // bounds the work too: an operation one, and one for each watch_bits_ of its size,
+  // a text one for each 256 characters.
+  void pay(const Pos& p, uint64_t steps) {
+    for (; steps > 0; --steps) step(p);
+  }
+  void paySize(const Pos& p, uint64_t bits) { pay(p, 1 + (bits < size_limit_ ? bits : size_limit_) / watch_bits_); }
+  void payText(const Pos& p, const char* text) {
+    if (size_limit_) pay(p, std::strlen(text) / 256);
+  }
 
   // Operators.
   // `a_is_temp`: a is the temporary of the left operand's node, which the
@@ -164,7 +177,8 @@ class Runner {
   uint64_t step_limit_ = 0;
   uint64_t steps_left_ = 0;  // of the limit, beyond those in tick_
   uint64_t size_limit_ = 0;
-  uint64_t watch_bits_ = 0;  // results above it are checked for a refusal
+  uint64_t watch_bits_ = 0;  // sizes above it are large: measured, checked, paid for
+  uint64_t gate_bits_ = 0;   // results above it go the checked way
   struct Scale {
     uint64_t k;
     ZOM_Object* plus;  // 2^k and -2^k, BigInts

@@ -3,9 +3,11 @@
 // stop at. Expected numbers were worked out by hand or with Python.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #endif
 
 #include "shell/shell.h"
+#include "tests/fuzz/shell_fuzz_limits.h"
 
 namespace {
 
@@ -392,6 +395,38 @@ TEST(ShellLanguage, SaveAndLoadABigFloat) {
   o = runScript("g = load(\"" + path + "\")");
   EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "t.rv:1:10: error: '" + path + "' holds no BigFloat record");
   std::remove(path.c_str());
+}
+
+// Inputs that once held fuzz-shell past its timeout (tests/fuzz/corpus/shell/)
+// stop within a few seconds under the harness's limits, where they stop.
+TEST(ShellProgram, SlowFuzzInputsStopUnderTheHarnessLimits) {
+  struct SlowCase {
+    const char* file;
+    const char* error;  // the first line of it, from the message on
+  } cases[] = {
+      // 137 s under a step limit alone: a square near the bound, then a
+      // refused one copied again on every pass.
+      {"slow_square_at_the_bound", "t.rv:1:15: error: shift refused: up to 268435001 bits, past the shell's size limit of 65536 bits"},
+      // Where a budget of steps runs out depends on what each step paid.
+      // 190 small divisions a statement, texts of 19,566 digits.
+      {"many_small_divisions", "error: step limit reached"},
+      {"many_long_texts", "error: step limit reached"},
+  };
+  for (const SlowCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::FILE* f = std::fopen((std::string(RAVLO_SOURCE_DIR) + "/tests/fuzz/corpus/shell/" + c.file).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string source = slurp(f);
+    ShellOptions options;
+    fuzz_shell::limit(options);
+    auto start = std::chrono::steady_clock::now();
+    Outcome o = runScript(source, options);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(o.status, 1);
+    std::string first = o.err.substr(0, o.err.find('\n'));
+    EXPECT_EQ(first.substr(first.size() - std::min(first.size(), std::strlen(c.error))), c.error);
+    EXPECT_LT(seconds, 3.0);
+  }
 }
 
 TEST(ShellProgram, TraceShowsEveryCallIntoThePlugin) {
