@@ -35,7 +35,7 @@ constexpr uint64_t shift_range_bits = uint64_t{1} << 30;
 // Below this size no operation comes near a bound (the lowest is the gcd
 // bound), nor is a refusal for memory a practical case: the shell checks
 // an operation's result only when its operands may be larger.
-constexpr uint64_t watch_bits = uint64_t{1} << 20;
+constexpr uint64_t watch_bits = uint64_t{1} << 22;
 
 }  // namespace bounds
 }  // namespace shell

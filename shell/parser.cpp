@@ -517,7 +517,7 @@ class Compiler {
     e->constant.kind = Kind::object;
     e->constant.obj = o;
     // Digits of radix 10 hold under 3.33 bits each, of radix 16 four.
-    e->constant.bits = radix == 16 ? length * 4 : length * 3322 / 1000 + 1;
+    setBits(e->constant, radix == 16 ? length * 4 : length * 3322 / 1000 + 1);
     return e;
   }
 

@@ -62,7 +62,7 @@ uint64_t digitBits(int32_t radix) {
 uint64_t textBits(const Value& v) { return std::strlen(Bridge::stringText(v.obj)) * 6; }
 
 [[noreturn]] void Runner::failLimit(const Pos& p, const char* what, uint64_t bits) {
-  fail(p, std::string(what) + " refused: up to " + number(bits) + " bits, " +
+  fail(p, std::string(what) + " refused: " + (bits < unknown_bits ? "up to " + number(bits) + " bits, " : "") +
               pastBound(size_limit_, "the shell's size limit"));
 }
 
@@ -115,7 +115,7 @@ bool Runner::below(ZOM_Object* o, uint64_t k) {
   return bridge_.operate(o, Op::lt, scale->plus) && bridge_.operate(o, Op::gt, scale->minus);
 }
 
-uint64_t Runner::bitsOf(ZOM_Object* integer) {
+uint64_t Runner::powerAbove(ZOM_Object* integer) {
   // Powers of two from half the watched size up, as far as a sixteenfold of
   // it (or the size limit): past that the operations cost far more than the
   // comparisons.
@@ -126,12 +126,12 @@ uint64_t Runner::bitsOf(ZOM_Object* integer) {
 }
 
 void Runner::measure(Value& v) {
-  if (v.kind != Kind::object || v.bits <= watch_bits_ / 2) return;
+  if (v.kind != Kind::object || bitsOf(v) <= watch_bits_ / 2) return;
   const ClassInfo& c = classOf(v);
   switch (c.family) {
     case Family::integer: {
-      uint64_t bits = bitsOf(v.obj);
-      if (bits < v.bits) v.bits = bits;
+      uint64_t bits = powerAbove(v.obj);
+      if (bits < bitsOf(v)) setBits(v, bits);
       return;
     }
     case Family::fraction: {
@@ -141,24 +141,24 @@ void Runner::measure(Value& v) {
         if (!m || m->param_count != 0) return;
         Answer part = bridge_.call(v.obj, *m, nullptr);
         const ClassInfo* pc = part.kind == Answer::Kind::object ? bridge_.classOf(part.object) : nullptr;
-        bits = atMost(bits + (pc && pc->family == Family::integer ? bitsOf(part.object) : unknown_bits));
+        bits = atMost(bits + (pc && pc->family == Family::integer ? powerAbove(part.object) : unknown_bits));
         if (part.owned) bridge_.destroy(part.object);
       }
-      if (bits < v.bits) v.bits = bits;
+      if (bits < bitsOf(v)) setBits(v, bits);
       return;
     }
     case Family::floating:
       for (const ClassInfo::Setting& s : c.settings)
-        if (s.get->name == "getPrecision") v.bits = static_cast<uint64_t>(bridge_.callInt(v.obj, *s.get, 0));
+        if (s.get->name == "getPrecision") setBits(v, static_cast<uint64_t>(bridge_.callInt(v.obj, *s.get, 0)));
       return;
     case Family::other: return;
   }
 }
 
-uint64_t Runner::remeasure(const ClassInfo& c, Op op, Value& a, Value& b) {
+uint64_t Runner::remeasure(Op op, Value& a, Value& b) {
   measure(a);
   measure(b);
-  return estimate(c.family, op, a, b);
+  return estimate(op, a, b);
 }
 
 bool Runner::leftAlone(Family f, Op op, const Value& a, const Value& b) {
@@ -191,17 +191,14 @@ std::string Runner::refusal(const ClassInfo& c, Op op, const Value& a, const Val
   switch (c.family) {
     case Family::integer:
       if (op == Op::mul && words * bounds::word_bits > bounds::result_bits)
-        return what + "the operands hold up to " + number(words * bounds::word_bits) + " bits together, " +
-               pastBound(bounds::result_bits);
-      if (op == Op::shl && estimate > bounds::result_bits)
-        return what + "the result would have up to " + number(estimate) + " bits, " + pastBound(bounds::result_bits);
+        return what + "the operands together are " + pastBound(bounds::result_bits);
+      if (op == Op::shl && estimate > bounds::result_bits) return what + "the result would be " + pastBound(bounds::result_bits);
       break;
     case Family::fraction:
       if ((op == Op::shl || op == Op::shr) && estimate > bounds::part_bits)
-        return what + "a part would have up to " + number(estimate) + " bits, " + pastBound(bounds::part_bits, "the part bound");
+        return what + "a part would be " + pastBound(bounds::part_bits, "the part bound");
       if (op != Op::shl && op != Op::shr && words * bounds::word_bits > bounds::gcd_bits)
-        return what + "the parts hold up to " + number(words * bounds::word_bits) + " bits together, " +
-               pastBound(bounds::gcd_bits, "the gcd bound");
+        return what + "the parts together are " + pastBound(bounds::gcd_bits, "the gcd bound");
       break;
     case Family::floating:
       if ((op == Op::shl || op == Op::shr)) return what + "the result would leave the exponent range of 2^29 bits";
@@ -223,9 +220,9 @@ void Runner::guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Va
     uint64_t precision = 0;
     for (Value* v : {&a, &b}) {
       if (v->kind != Kind::object || classOf(*v).family != Family::floating) continue;
-      v->bits = unknown_bits;
+      setBits(*v, unknown_bits);
       measure(*v);
-      precision = larger(precision, v->bits);
+      precision = larger(precision, bitsOf(*v));
     }
     if (precision > bounds::division_bits)
       fail(p, "division refused: a precision of " + number(precision) + " bits, " +
@@ -234,12 +231,12 @@ void Runner::guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Va
   ZOM_Object* o = prepare(t, c, &a, &b, p);
   apply(o, Op::assign, a);
   t.kind = Kind::object;
-  t.bits = sizeOf(a);
+  setBits(t, sizeOf(a));
   if (a.kind == Kind::object && Bridge::sameClass(a.obj, o)) checkCopy(p, t, a);
   apply(o, op, b);
-  t.bits = bits;
+  setBits(t, bits);
   if (c.family == Family::floating) {
-    t.bits = unknown_bits;
+    setBits(t, unknown_bits);
     measure(t);
   }
   bool checked = op == Op::add || op == Op::sub || op == Op::mul || op == Op::div || op == Op::shl || op == Op::shr;
@@ -257,18 +254,18 @@ void Runner::checkLimit(const Pos& p, Value& v) {
   switch (c.family) {
     case Family::integer: past = !below(v.obj, size_limit_ + 1); break;
     case Family::fraction:
-      v.bits = unknown_bits;
+      setBits(v, unknown_bits);
       measure(v);
-      past = v.bits > 2 * size_limit_;
+      past = bitsOf(v) > 2 * size_limit_;
       break;
     case Family::floating:
       measure(v);
-      past = v.bits > size_limit_;
+      past = bitsOf(v) > size_limit_;
       break;
     case Family::other: break;
   }
   if (past) fail(p, c.name + " refused: " + pastBound(size_limit_, "the shell's size limit"));
-  v.bits = unknown_bits;
+  setBits(v, unknown_bits);
 }
 
 void Runner::assignText(const Expr& e, const ClassInfo& c, ZOM_Object* o, const Value& text_value) {
@@ -281,7 +278,7 @@ void Runner::assignText(const Expr& e, const ClassInfo& c, ZOM_Object* o, const 
   int32_t radix = c.get_base ? bridge_.callInt(o, *c.get_base, 0) : 10;
   uint64_t bits = text.size() * digitBits(radix);
   Value& t = temp(e.temp);
-  t.bits = c.family == Family::floating ? t.bits : bits;
+  setBits(t, c.family == Family::floating ? bitsOf(t) : bits);
   if (size_limit_ && bits > size_limit_ && c.family != Family::floating) failLimit(e.args[0]->pos, "text", bits);
   const Method* set = c.method("setString");
   if (!set || set->param_count != 1 || set->params[0] != Param::object || set->result != Result::integer) {

@@ -166,8 +166,8 @@ void Runner::copyInto(Value& dst, const Value& src, const Pos& p) {
       ZOM_Object* o = prepare(dst, classOf(src), &src, nullptr, p);
       apply(o, Op::assign, src);
       dst.kind = Kind::object;
-      dst.bits = src.bits;
-      if (src.bits > watch_bits_) checkCopy(p, dst, src);
+      setBits(dst, bitsOf(src));
+      if (bitsOf(src) > watch_bits_) checkCopy(p, dst, src);
       return;
     }
     case Kind::none: break;
@@ -229,7 +229,7 @@ ZOM_Object* Runner::prepare(Value& t, const ClassInfo& cls, const Value* a, cons
     if (!o) fail(p, "the plug-in made no " + cls.name);
     t.obj = o;
   }
-  t.bits = unknown_bits;  // until the caller knows better
+  setBits(t, unknown_bits);  // until the caller knows better
   adjustSettings(o, cls, a, b);
   return o;
 }
@@ -305,9 +305,9 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     t.i = answer;
     return;
   }
-  uint64_t bits = estimate(c->family, op, a, b);
+  uint64_t bits = estimate(op, a, b);
   if (__builtin_expect(bits > gate_bits_, 0)) {
-    bits = remeasure(*c, op, a, b);
+    bits = remeasure(op, a, b);
     if (bits > gate_bits_) return guardedBinary(p, op, *c, a, b, t, bits);
   }
   if (a_is_temp && ca == c && !isComparison(op)) {
@@ -317,7 +317,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     adjustSettings(t.obj, *c, &t, &b);
     apply(t.obj, op, b);
     t.kind = Kind::object;
-    t.bits = bits;
+    setBits(t, bits);
     return;
   }
   ZOM_Object* o = prepare(t, *c, &a, &b, p);
@@ -328,7 +328,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     t.i = answer;
   } else {
     t.kind = Kind::object;
-    t.bits = bits;
+    setBits(t, bits);
   }
 }
 
@@ -344,7 +344,7 @@ void Runner::bigFrom(Value& t, int64_t n, const Pos& p) {
   bridge_.operate(o, Op::shl, int32_t{16});
   bridge_.operate(o, Op::add, static_cast<int32_t>(lo & 0xFFFFu));
   t.kind = Kind::object;
-  t.bits = 64;
+  setBits(t, 64);
 }
 
 void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
@@ -381,7 +381,7 @@ void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
         bridge_.operate(o, Op::assign, a);
         bridge_.operate(o, Op::shl, b);
         t.kind = Kind::object;
-        t.bits = bits;
+        setBits(t, bits);
         if (bits > watch_bits_ && bridge_.operate(o, Op::eq, a)) fail(p, "shift refused: out of memory");
         return;
       }
@@ -455,8 +455,8 @@ void Runner::negate(const Pos& p, Value& a, Value& t) {
       ZOM_Object* o = prepare(t, classOf(a), &a, nullptr, p);
       apply(o, Op::assign, a);
       t.kind = Kind::object;
-      t.bits = a.bits;
-      if (a.bits > watch_bits_) checkCopy(p, t, a);
+      setBits(t, bitsOf(a));
+      if (bitsOf(a) > watch_bits_) checkCopy(p, t, a);
       bridge_.operate(o, Op::negate, int32_t{0});
       return;
     }
@@ -551,18 +551,17 @@ Runner::Flow Runner::exec(const Stmt& s) {
                         bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority;
         if (in_place) {
           if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.expr->pos, s.op, y);
-          const ClassInfo& c = *bridge_.classOf(x.obj);
-          if (s.op == Op::shl || s.op == Op::shr) checkShift(s.expr->pos, c, s.op, x, y);
-          uint64_t bits = estimate(c.family, s.op, x, y);
-          if (__builtin_expect(bits > gate_bits_, 0)) bits = remeasure(c, s.op, x, y);
+          if (s.op == Op::shl || s.op == Op::shr) checkShift(s.expr->pos, *bridge_.classOf(x.obj), s.op, x, y);
+          uint64_t bits = estimate(s.op, x, y);
+          if (__builtin_expect(bits > gate_bits_, 0)) bits = remeasure(s.op, x, y);
           if (__builtin_expect(bits <= gate_bits_, 1)) {
             apply(x.obj, s.op, y);
-            x.bits = bits;
+            setBits(x, bits);
             return Flow::normal;
           }
           // Large enough to be refused: on a copy, which shows whether it was.
           Value& t = temp(s.temp);
-          guardedBinary(s.expr->pos, s.op, c, x, y, t, bits);
+          guardedBinary(s.expr->pos, s.op, *bridge_.classOf(x.obj), x, y, t, bits);
           std::swap(x, t);
           return Flow::normal;
         }
@@ -719,9 +718,9 @@ void Runner::callMethod(const Expr& e, Value& t) {
   Answer a = bridge_.call(receiver.obj, *m, args);
   forwardPrinted();
   // A method may change its receiver and its object arguments (swap) as it likes.
-  receiver.bits = unknown_bits;
+  setBits(receiver, unknown_bits);
   for (size_t i = 0; i < e.args.size(); ++i)
-    if (values[i]->kind == Kind::object) values[i]->bits = unknown_bits;
+    if (values[i]->kind == Kind::object) setBits(*values[i], unknown_bits);
   takeAnswer(e, a, t);
   if (size_limit_) {
     checkLimit(e.pos, receiver);
@@ -760,7 +759,7 @@ void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
         if (t.obj) bridge_.destroy(t.obj);
         t.obj = a.object;
         t.kind = Kind::object;
-        t.bits = unknown_bits;
+        setBits(t, unknown_bits);
       } else {
         Value borrowed;
         borrowed.kind = Kind::object;
@@ -801,11 +800,11 @@ void Runner::construct(const Expr& e, Value& t) {
     apply(o, Op::assign, v);
     // A float's value as a fraction or an integer may be as large as its exponent.
     bool from_float = v.kind == Kind::object && classOf(v).family == Family::floating;
-    t.bits = from_float && e.cls->family != Family::floating ? unknown_bits : sizeOf(v);
-    if (v.kind == Kind::object && Bridge::sameClass(v.obj, o) && v.bits > watch_bits_) checkCopy(e.pos, t, v);
+    setBits(t, from_float && e.cls->family != Family::floating ? unknown_bits : sizeOf(v));
+    if (v.kind == Kind::object && Bridge::sameClass(v.obj, o) && bitsOf(v) > watch_bits_) checkCopy(e.pos, t, v);
   }
-  if (e.cls->family == Family::floating && precision > 0) t.bits = static_cast<uint64_t>(precision);
-  if (size_limit_) paySize(e.pos, t.bits);
+  if (e.cls->family == Family::floating && precision > 0) setBits(t, static_cast<uint64_t>(precision));
+  if (size_limit_) paySize(e.pos, bitsOf(t));
 }
 
 }  // namespace shell

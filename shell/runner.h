@@ -106,12 +106,12 @@ class Runner {
   // by the shell and made an error at its place.
   // A shift count the class refuses, before the call.
   void checkShift(const Pos& p, const ClassInfo& c, Op op, const Value& a, const Value& count);
-  // `a op b` in class c whose estimated result passes gate_bits_: the
-  // operands' sizes measured again, and the new estimate.
-  uint64_t remeasure(const ClassInfo& c, Op op, Value& a, Value& b);
+  // `a op b` whose estimated result passes gate_bits_: the operands' sizes
+  // measured again, and the new estimate.
+  uint64_t remeasure(Op op, Value& a, Value& b);
   void measure(Value& v);
   // A power of two above |integer| (a BigInt), or unknown_bits.
-  uint64_t bitsOf(ZOM_Object* integer);
+  uint64_t powerAbove(ZOM_Object* integer);
   // Whether |o| < 2^k, o a BigInt.
   bool below(ZOM_Object* o, uint64_t k);
   // A large `a op b` in class c into t, on a copy of a, then checked for a

@@ -19,54 +19,50 @@ enum class Family : uint8_t { other, integer, fraction, floating };
 // A double's exact fraction: 53 bits of mantissa, 1074 places below the point.
 constexpr uint64_t double_bits = 1130;
 
-inline uint64_t intBits(int32_t n) {
+#define SHELL_INLINE inline __attribute__((always_inline))
+
+SHELL_INLINE uint64_t intBits(int32_t n) {
   uint32_t m = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   return m == 0 ? 0 : 32 - static_cast<uint64_t>(__builtin_clz(m));
 }
 
 // A string operand counts as its text read in the largest radix (62, under
 // 6 bits a character).
-uint64_t textBits(const Value& v);
+__attribute__((cold)) uint64_t textBits(const Value& v);
 
-inline uint64_t sizeOf(const Value& v) {
-  switch (v.kind) {
-    case Kind::integer: return intBits(v.i);
-    case Kind::object: return v.bits;
-    case Kind::real: return double_bits;
-    case Kind::string: return textBits(v);
-    case Kind::none: break;
-  }
-  return 0;
+constexpr uint64_t unknown_bits = uint64_t{unknown_words} * 64;
+
+SHELL_INLINE uint64_t atMost(uint64_t bits) { return bits < unknown_bits ? bits : unknown_bits; }
+SHELL_INLINE uint64_t larger(uint64_t x, uint64_t y) { return x > y ? x : y; }
+
+// An object's size in bits, and setting it (rounded up to whole words).
+SHELL_INLINE uint64_t bitsOf(const Value& v) { return uint64_t{v.words} * 64; }
+SHELL_INLINE void setBits(Value& v, uint64_t bits) {
+  v.words = bits >= unknown_bits ? unknown_words : static_cast<uint32_t>((bits + 63) / 64);
 }
 
-inline uint64_t atMost(uint64_t bits) { return bits < unknown_bits ? bits : unknown_bits; }
-inline uint64_t larger(uint64_t x, uint64_t y) { return x > y ? x : y; }
+SHELL_INLINE uint64_t sizeOf(const Value& v) {
+  if (v.kind == Kind::object) return bitsOf(v);
+  if (v.kind == Kind::integer) return intBits(v.i);
+  if (v.kind == Kind::real) return double_bits;
+  return v.kind == Kind::string ? textBits(v) : 0;
+}
 
-// The most bits `a op b` may give in a class of family f.
-inline uint64_t estimate(Family f, Op op, const Value& a, const Value& b) {
-  uint64_t x = sizeOf(a), y = sizeOf(b);
-  uint64_t count = b.kind != Kind::integer ? unknown_bits : static_cast<uint64_t>(b.i < 0 ? -int64_t{b.i} : b.i);
-  if (f == Family::floating) {
-    // The size is the precision; a long shift counts as large, for its exponent.
-    if (op == Op::shl || op == Op::shr) return larger(x, b.kind == Kind::integer ? count : 0);
-    return op == Op::assign ? y : larger(x, y);
+// The most bits `a op b` may give, whatever the class: a sum, a product, a
+// quotient or a remainder no more than both operands and a word, a shift no
+// more than its operand, the count and a word. Loose for some (a quotient),
+// which only makes the runner measure again sooner.
+SHELL_INLINE uint64_t estimate(Op op, const Value& a, const Value& b) {
+  if ((op >= Op::lt && op <= Op::ne) || op == Op::land || op == Op::lor) return 0;
+  uint64_t x = sizeOf(a);
+  if (op == Op::negate) return x;
+  uint64_t y = sizeOf(b);
+  if (op == Op::assign) return y;
+  if (op == Op::shl || op == Op::shr) {
+    if (b.kind != Kind::integer) return unknown_bits;
+    y = static_cast<uint64_t>(b.i < 0 ? -int64_t{b.i} : b.i);
   }
-  bool fraction = f == Family::fraction;
-  switch (op) {
-    case Op::add:
-    case Op::sub: return atMost(fraction ? x + y + 1 : larger(x, y) + 1);
-    case Op::mul: return atMost(x + y);
-    case Op::div: return fraction ? atMost(x + y) : x;
-    case Op::mod: return fraction ? x : b.kind == Kind::object ? y : 32;  // below the divisor
-    case Op::shl: return atMost(x + count);
-    case Op::shr: return fraction ? atMost(x + count) : x;
-    case Op::band:
-    case Op::bxor:
-    case Op::bor: return fraction ? x : larger(x, y);
-    case Op::assign: return y;
-    case Op::negate: return x;
-    default: return 0;
-  }
+  return atMost(x + y + 64);
 }
 
 }  // namespace shell

@@ -12,21 +12,23 @@ namespace shell {
 
 enum class Kind : uint8_t { none, integer, real, string, object };
 
-// The size of an object the shell knows nothing about (see `Value::bits`).
-constexpr uint64_t unknown_bits = uint64_t{1} << 40;
+// The size of an object the shell knows nothing about, in 64-bit words (see
+// `Value::words`), the most the field holds.
+constexpr uint32_t unknown_words = (uint32_t{1} << 24) - 1;
 
 struct Value {
-  Kind kind = Kind::none;
+  Value() : kind(Kind::none), words(unknown_words) {}
+  Kind kind : 8;
+  // An object's size as the runner last worked it out: at most this many
+  // 64-bit words (a BigRat's two parts together, a BigFloat's precision),
+  // or `unknown_words`. It tells the runner which operations are large
+  // enough to be refused (sizes.h).
+  uint32_t words : 24;
   int32_t i = 0;
   double d = 0.0;
   // Owned, and opaque here (the bridge knows it): a host string for a
   // string, a plug-in object for an object, or a spare of either kind.
   ZOM_Object* obj = nullptr;
-  // An object's size as the runner last worked it out: at most this many
-  // bits (a BigRat's two parts together, a BigFloat's precision), or
-  // `unknown_bits`. It tells the runner which operations are large enough
-  // to be refused (sizes.h).
-  uint64_t bits = unknown_bits;
 };
 
 }  // namespace shell

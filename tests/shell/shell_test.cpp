@@ -237,11 +237,10 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"x = BigInt(3) << 2147483647", "shift count 2147483647 refused: past the bound of 536870912 bits", 1, 15},
       {"x = BigRat(3) << 268435457", "shift count 268435457 refused: past the bound of 268435456 bits", 1, 15},
       {"x = BigInt(1) << 536870000\ny = x << 1000",
-       "shift refused: the result would have up to 536871001 bits, past the bound of 536870912 bits", 2, 7},
-      {"x = BigInt(1) << 268435500\nx *= x",
-       "product refused: the operands hold up to 536871040 bits together, past the bound of 536870912 bits", 2, 6},
+       "shift refused: the result would be past the bound of 536870912 bits", 2, 7},
+      {"x = BigInt(1) << 268435500\nx *= x", "product refused: the operands together are past the bound of 536870912 bits", 2, 6},
       {"x = BigInt(1) << 268435500\ny = -x * (x + 1)",
-       "product refused: the operands hold up to 536871040 bits together, past the bound of 536870912 bits", 2, 8},
+       "product refused: the operands together are past the bound of 536870912 bits", 2, 8},
       {"x = BigFloat(1) << 2147483647", "shift count 2147483647 refused: past the exponent range of 2^29 bits", 1, 17},
       {"x = BigFloat(1) << 536870912", "shift refused: the result would leave the exponent range of 2^29 bits", 1, 17},
       {"x = BigFloat(1, 268435520)\nx /= BigFloat(3)",
@@ -406,7 +405,7 @@ TEST(ShellProgram, SlowFuzzInputsStopUnderTheHarnessLimits) {
   } cases[] = {
       // 137 s under a step limit alone: a square near the bound, then a
       // refused one copied again on every pass.
-      {"slow_square_at_the_bound", "t.rv:1:15: error: shift refused: up to 268435001 bits, past the shell's size limit of 65536 bits"},
+      {"slow_square_at_the_bound", "t.rv:1:15: error: shift refused: up to 268435128 bits, past the shell's size limit of 65536 bits"},
       // Where a budget of steps runs out depends on what each step paid.
       // 190 small divisions a statement, texts of 19,566 digits.
       {"many_small_divisions", "error: step limit reached"},
