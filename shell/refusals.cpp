@@ -174,6 +174,7 @@ bool Runner::leftAlone(Family f, Op op, const Value& a, const Value& b) {
   // quotient and right shift may equal it (-1 / 2): those are not checked.
   bool scaling = op == Op::shl || op == Op::shr;
   if ((f == Family::floating && !scaling) || (f == Family::integer && (op == Op::div || op == Op::shr))) return true;
+  if (b.kind == Kind::string) return true;  // read as the class reads a text, or not at all
   switch (op) {
     case Op::add:
     case Op::sub: return is(b, 0);
