@@ -62,8 +62,8 @@ uint64_t digitBits(int32_t radix) {
 uint64_t textBits(const Value& v) { return std::strlen(Bridge::stringText(v.obj)) * 6; }
 
 [[noreturn]] void Runner::failLimit(const Pos& p, const char* what, uint64_t bits) {
-  fail(p, std::string(what) + " refused: " + (bits < unknown_bits ? "up to " + number(bits) + " bits, " : "") +
-              pastBound(size_limit_, "the shell's size limit"));
+  (void)bits;  // an upper bound only: the message names the limit
+  fail(p, std::string(what) + " refused: " + pastBound(size_limit_, "the shell's size limit"));
 }
 
 void Runner::checkPrecision(const Pos& p, int64_t bits) {

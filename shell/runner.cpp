@@ -45,7 +45,7 @@ Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err,
   // Under a size limit, every operation is checked and pays steps, one and
   // one more for each 256th of the limit it holds (refusals.cpp).
   watch_bits_ = size_limit && size_limit / 256 < bounds::watch_bits ? size_limit / 256 + 1 : bounds::watch_bits;
-  gate_bits_ = size_limit ? 0 : watch_bits_;
+  gate_words_ = size_limit ? 0 : static_cast<uint32_t>(watch_bits_ / 64);
   frames_.push_back(std::make_unique<Frame>());
   text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
@@ -305,10 +305,11 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     t.i = answer;
     return;
   }
-  uint64_t bits = estimate(op, a, b);
-  if (__builtin_expect(bits > gate_bits_, 0)) {
-    bits = remeasure(op, a, b);
-    if (bits > gate_bits_) return guardedBinary(p, op, *c, a, b, t, bits);
+  uint32_t words = comparing(op) ? 0 : estimateWords(op, a, b);
+  if (__builtin_expect(words > gate_words_, 0)) {
+    uint64_t bits = remeasure(op, a, b);
+    if (bits > gate_words_ * 64) return guardedBinary(p, op, *c, a, b, t, bits);
+    words = static_cast<uint32_t>(bits / 64);
   }
   if (a_is_temp && ca == c && !isComparison(op)) {
     // The left operand is a temporary no one else reads: take its object
@@ -317,7 +318,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     adjustSettings(t.obj, *c, &t, &b);
     apply(t.obj, op, b);
     t.kind = Kind::object;
-    setBits(t, bits);
+    setWords(t, words);
     return;
   }
   ZOM_Object* o = prepare(t, *c, &a, &b, p);
@@ -328,7 +329,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     t.i = answer;
   } else {
     t.kind = Kind::object;
-    setBits(t, bits);
+    setWords(t, words);
   }
 }
 
@@ -552,11 +553,15 @@ Runner::Flow Runner::exec(const Stmt& s) {
         if (in_place) {
           if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.expr->pos, s.op, y);
           if (s.op == Op::shl || s.op == Op::shr) checkShift(s.expr->pos, *bridge_.classOf(x.obj), s.op, x, y);
-          uint64_t bits = estimate(s.op, x, y);
-          if (__builtin_expect(bits > gate_bits_, 0)) bits = remeasure(s.op, x, y);
-          if (__builtin_expect(bits <= gate_bits_, 1)) {
+          uint32_t words = estimateWords(s.op, x, y);
+          uint64_t bits = 0;
+          if (__builtin_expect(words > gate_words_, 0)) {
+            bits = remeasure(s.op, x, y);
+            words = bits > gate_words_ * 64 ? unknown_words : static_cast<uint32_t>(bits / 64);
+          }
+          if (__builtin_expect(words <= gate_words_, 1)) {
             apply(x.obj, s.op, y);
-            setBits(x, bits);
+            setWords(x, words);
             return Flow::normal;
           }
           // Large enough to be refused: on a copy, which shows whether it was.

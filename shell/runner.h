@@ -106,7 +106,7 @@ class Runner {
   // by the shell and made an error at its place.
   // A shift count the class refuses, before the call.
   void checkShift(const Pos& p, const ClassInfo& c, Op op, const Value& a, const Value& count);
-  // `a op b` whose estimated result passes gate_bits_: the operands' sizes
+  // `a op b` whose estimated result passes gate_words_: the operands' sizes
   // measured again, and the new estimate.
   uint64_t remeasure(Op op, Value& a, Value& b);
   void measure(Value& v);
@@ -178,7 +178,7 @@ class Runner {
   uint64_t steps_left_ = 0;  // of the limit, beyond those in tick_
   uint64_t size_limit_ = 0;
   uint64_t watch_bits_ = 0;  // sizes above it are large: measured, checked, paid for
-  uint64_t gate_bits_ = 0;   // results above it go the checked way
+  uint32_t gate_words_ = 0;  // results above it go the checked way
   struct Scale {
     uint64_t k;
     ZOM_Object* plus;  // 2^k and -2^k, BigInts

@@ -48,21 +48,28 @@ SHELL_INLINE uint64_t sizeOf(const Value& v) {
   return v.kind == Kind::string ? textBits(v) : 0;
 }
 
-// The most bits `a op b` may give, whatever the class: a sum, a product, a
-// quotient or a remainder no more than both operands and a word, a shift no
-// more than its operand, the count and a word. Loose for some (a quotient),
-// which only makes the runner measure again sooner.
-SHELL_INLINE uint64_t estimate(Op op, const Value& a, const Value& b) {
-  if ((op >= Op::lt && op <= Op::ne) || op == Op::land || op == Op::lor) return 0;
-  uint64_t x = sizeOf(a);
-  if (op == Op::negate) return x;
-  uint64_t y = sizeOf(b);
-  if (op == Op::assign) return y;
-  if (op == Op::shl || op == Op::shr) {
-    if (b.kind != Kind::integer) return unknown_bits;
-    y = static_cast<uint64_t>(b.i < 0 ? -int64_t{b.i} : b.i);
-  }
-  return atMost(x + y + 64);
+// The most words `a op b` may give, whatever the class: a sum, a product,
+// a quotient or a remainder no more than both operands and a word, a shift
+// no more than its operand, the count and a word. Loose for some (a
+// quotient), which only makes the runner measure again sooner. Cheap: this
+// is all a small operation pays.
+SHELL_INLINE uint32_t wordsOf(const Value& v) {
+  if (v.kind == Kind::object) return v.words;
+  if (v.kind == Kind::integer) return 1;
+  return static_cast<uint32_t>((sizeOf(v) + 63) / 64);
 }
+SHELL_INLINE uint32_t estimateWords(Op op, const Value& a, const Value& b) {
+  uint32_t x = wordsOf(a);
+  if (op == Op::negate) return x;
+  uint32_t y = wordsOf(b);
+  if (op == Op::assign) return y;
+  if (op == Op::shl || op == Op::shr)
+    y = b.kind != Kind::integer ? unknown_words : static_cast<uint32_t>((b.i < 0 ? -int64_t{b.i} : b.i) >> 6) + 1;
+  uint32_t sum = x + y + 1;  // each at most 2^24: no overflow
+  return sum < unknown_words ? sum : unknown_words;
+}
+SHELL_INLINE void setWords(Value& v, uint32_t words) { v.words = words; }
+SHELL_INLINE uint64_t estimate(Op op, const Value& a, const Value& b) { return uint64_t{estimateWords(op, a, b)} * 64; }
+SHELL_INLINE bool comparing(Op op) { return op >= Op::lt && op <= Op::ne; }
 
 }  // namespace shell

@@ -405,7 +405,7 @@ TEST(ShellProgram, SlowFuzzInputsStopUnderTheHarnessLimits) {
   } cases[] = {
       // 137 s under a step limit alone: a square near the bound, then a
       // refused one copied again on every pass.
-      {"slow_square_at_the_bound", "t.rv:1:15: error: shift refused: up to 268435128 bits, past the shell's size limit of 65536 bits"},
+      {"slow_square_at_the_bound", "t.rv:1:15: error: shift refused: past the shell's size limit of 65536 bits"},
       // Where a budget of steps runs out depends on what each step paid.
       // 190 small divisions a statement, texts of 19,566 digits.
       {"many_small_divisions", "error: step limit reached"},
