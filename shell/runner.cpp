@@ -703,10 +703,12 @@ void Runner::callMethod(const Expr& e, Value& t) {
   if (m->result == Result::unsupported)
     fail(e.pos, full() + " answers in a way the shell cannot take (return type " + std::to_string(m->return_type) + ")");
   Argument args[max_arguments];
-  Value* values[max_arguments];
+  // A method may change its receiver and its object arguments (swap) as it
+  // likes: their sizes are unknown from here on.
+  setBits(receiver, unknown_bits);
   for (size_t i = 0; i < e.args.size(); ++i) {
     Value& v = operand(*e.args[i]);
-    values[i] = &v;
+    if (v.kind == Kind::object) setBits(v, unknown_bits);
     if (m->params[i] == Param::integer) {
       if (v.kind != Kind::integer)
         fail(e.args[i]->pos, "argument " + std::to_string(i + 1) + " of " + full() + " must be an int, not " + describe(v));
@@ -722,10 +724,6 @@ void Runner::callMethod(const Expr& e, Value& t) {
   }
   Answer a = bridge_.call(receiver.obj, *m, args);
   forwardPrinted();
-  // A method may change its receiver and its object arguments (swap) as it likes.
-  setBits(receiver, unknown_bits);
-  for (size_t i = 0; i < e.args.size(); ++i)
-    if (values[i]->kind == Kind::object) setBits(*values[i], unknown_bits);
   takeAnswer(e, a, t);
   if (size_limit_) {
     checkLimit(e.pos, receiver);

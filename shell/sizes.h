@@ -35,10 +35,19 @@ constexpr uint64_t unknown_bits = uint64_t{unknown_words} * 64;
 SHELL_INLINE uint64_t atMost(uint64_t bits) { return bits < unknown_bits ? bits : unknown_bits; }
 SHELL_INLINE uint64_t larger(uint64_t x, uint64_t y) { return x > y ? x : y; }
 
-// An object's size in bits, and setting it (rounded up to whole words).
-SHELL_INLINE uint64_t bitsOf(const Value& v) { return uint64_t{v.words} * 64; }
+// An object's size in words and in bits, and setting it (rounded up to
+// whole words).
+SHELL_INLINE uint32_t objectWords(const Value& v) {
+  return unknown_words - ((uint32_t{v.size_high} << 16) | v.size_low);
+}
+SHELL_INLINE void setWords(Value& v, uint32_t words) {
+  uint32_t stored = unknown_words - words;
+  v.size_low = static_cast<uint16_t>(stored);
+  v.size_high = static_cast<uint8_t>(stored >> 16);
+}
+SHELL_INLINE uint64_t bitsOf(const Value& v) { return uint64_t{objectWords(v)} * 64; }
 SHELL_INLINE void setBits(Value& v, uint64_t bits) {
-  v.words = bits >= unknown_bits ? unknown_words : static_cast<uint32_t>((bits + 63) / 64);
+  setWords(v, bits >= unknown_bits ? unknown_words : static_cast<uint32_t>((bits + 63) / 64));
 }
 
 SHELL_INLINE uint64_t sizeOf(const Value& v) {
@@ -54,7 +63,7 @@ SHELL_INLINE uint64_t sizeOf(const Value& v) {
 // quotient), which only makes the runner measure again sooner. Cheap: this
 // is all a small operation pays.
 SHELL_INLINE uint32_t wordsOf(const Value& v) {
-  if (v.kind == Kind::object) return v.words;
+  if (v.kind == Kind::object) return objectWords(v);
   if (v.kind == Kind::integer) return 1;
   return static_cast<uint32_t>((sizeOf(v) + 63) / 64);
 }
@@ -68,7 +77,6 @@ SHELL_INLINE uint32_t estimateWords(Op op, const Value& a, const Value& b) {
   uint32_t sum = x + y + 1;  // each at most 2^24: no overflow
   return sum < unknown_words ? sum : unknown_words;
 }
-SHELL_INLINE void setWords(Value& v, uint32_t words) { v.words = words; }
 SHELL_INLINE uint64_t estimate(Op op, const Value& a, const Value& b) { return uint64_t{estimateWords(op, a, b)} * 64; }
 SHELL_INLINE bool comparing(Op op) { return op >= Op::lt && op <= Op::ne; }
 

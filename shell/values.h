@@ -17,13 +17,14 @@ enum class Kind : uint8_t { none, integer, real, string, object };
 constexpr uint32_t unknown_words = (uint32_t{1} << 24) - 1;
 
 struct Value {
-  Value() : kind(Kind::none), words(unknown_words) {}
-  Kind kind : 8;
-  // An object's size as the runner last worked it out: at most this many
-  // 64-bit words (a BigRat's two parts together, a BigFloat's precision),
-  // or `unknown_words`. It tells the runner which operations are large
-  // enough to be refused (sizes.h).
-  uint32_t words : 24;
+  Kind kind = Kind::none;
+  // An object's size as the runner last worked it out: at most
+  // `unknown_words` less these 24 bits, in 64-bit words (a BigRat's two
+  // parts together, a BigFloat's precision). A value starts unknown, and all
+  // zeros. It tells the runner which operations are large enough to be
+  // refused (sizes.h, which reads and writes it).
+  uint8_t size_high = 0;
+  uint16_t size_low = 0;
   int32_t i = 0;
   double d = 0.0;
   // Owned, and opaque here (the bridge knows it): a host string for a
