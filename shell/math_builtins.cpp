@@ -179,8 +179,8 @@ void Runner::mathBuiltin(const Expr& e, Value& t) {
       Z b = integer(0), x = integer(1), mod = integer(2);
       if (x.sign() < 0) fail(e.args[1]->pos, "powmod() takes an exponent of 0 or above");
       if (mod.sign() == 0) fail(e.args[2]->pos, "powmod() with a modulus of 0");
-      double words = std::ceil(static_cast<double>(mod.bits()) / 64.0);
-      charge(e.pos, static_cast<uint64_t>(static_cast<double>(x.bits()) * std::pow(words, 1.6) / 1024));
+      double words = static_cast<double>((mod.bits() + 63) / 64);
+      charge(e.pos, static_cast<uint64_t>(static_cast<double>(x.bits()) * words * std::sqrt(words) / 1024));
       return giveInteger(powmodOf(b, x, mod), all_ints);
     }
     case Builtin::isqrt: {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/bridge.h"
+#include "shell/math_doubles.h"
 #include "shell/math_library.h"
 
 namespace shell {
@@ -148,7 +149,7 @@ void bitRuns(const Z& e, uint64_t count, std::vector<int32_t>& runs) {
 }
 
 // log2(n!) from the log-gamma function, a little over.
-double factorialBits(double n) { return n < 2 ? 1.0 : std::lgamma(n + 1.0) / std::log(2.0) + 2.0; }
+double factorialBits(double n) { return factorialBitsDouble(n); }
 
 }  // namespace
 
@@ -182,9 +183,9 @@ Z powmodOf(const Z& base, const Z& exponent, const Z& modulus) {
            " bits");
   // The work grows with the exponent's bits times a product of the
   // modulus's size; beyond the bound a call would hold the shell for long.
-  double words = std::ceil(static_cast<double>(mod_bits) / 64.0);
-  if (static_cast<double>(exp_bits) * std::pow(words, 1.6) > max_powmod_work)
-    m.fail("powmod() is bounded in work: the exponent's bits times (the modulus's 64-bit words)^1.6 may be at "
+  double words = static_cast<double>((mod_bits + 63) / 64);
+  if (static_cast<double>(exp_bits) * words * std::sqrt(words) > max_powmod_work)
+    m.fail("powmod() is bounded in work: the exponent's bits times (the modulus's 64-bit words)^1.5 may be at "
            "most 3*10^7");
   Z r(m, 1);
   r %= mod;

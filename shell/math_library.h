@@ -30,7 +30,7 @@ Z factorialOf(MathClasses& m, const Z& n);
 Z binomialOf(const Z& n, const Z& k);
 bool isprimeOf(const Z& n);
 // Time bounds: the size isprime tests, the work of powmod (the exponent's
-// bits times the modulus's 64-bit words to the power 1.6), the largest n!.
+// bits times the modulus's 64-bit words to the power 1.5), the largest n!.
 constexpr uint64_t max_isprime_bits = 1u << 12;
 constexpr double max_powmod_work = 3e7;
 constexpr int32_t max_factorial = 5000000;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "shell/bounds.h"
 #include "shell/bridge.h"
 #include "shell/lexer.h"
 
@@ -50,44 +51,63 @@ const CompoundAssign compound_assigns[] = {
     {Tok::pipe_assign, Op::bor},
 };
 
+// The built-in functions; `help` is what `help NAME` shows in the REPL.
 struct BuiltinInfo {
   const char* name;
   Builtin builtin;
   size_t args;
-  size_t most;        // the most arguments it takes (optional ones after `args`)
-  const char* about;  // one line for help
+  const char* help = nullptr;
+  size_t most = 0;  // the most arguments, when optional ones follow `args`
 };
 const BuiltinInfo builtins[] = {
-    {"save", Builtin::save, 2, 2, "save(x, path): writes the BigFloat x to a file"},
-    {"load", Builtin::load, 1, 1, "load(path): the BigFloat a file holds"},
-    {"classname", Builtin::classname, 1, 1, "classname(x): the name of x's class"},
-    {"digits", Builtin::digits, 1, 1, "digits(n): the number of decimal digits of an int or BigInt"},
-    {"time", Builtin::time, 0, 0, "time(): seconds from a fixed point, as a double"},
-    {"abs", Builtin::abs, 1, 1, "abs(x): the magnitude of x, of x's kind"},
-    {"min", Builtin::min, 2, 2, "min(a, b): the smaller of a and b"},
-    {"max", Builtin::max, 2, 2, "max(a, b): the larger of a and b"},
-    {"sign", Builtin::sign, 1, 1, "sign(x): -1, 0 or 1"},
-    {"gcd", Builtin::gcd, 2, 2, "gcd(a, b): the greatest common divisor of two integers, 0 or above"},
-    {"lcm", Builtin::lcm, 2, 2, "lcm(a, b): the least common multiple of two integers, 0 or above"},
-    {"powmod", Builtin::powmod, 3, 3, "powmod(b, e, m): b^e modulo m, with the sign of m"},
-    {"isqrt", Builtin::isqrt, 1, 1, "isqrt(n): the integer square root of n >= 0, rounded down"},
-    {"factorial", Builtin::factorial, 1, 1, "factorial(n): n! for an integer n >= 0"},
-    {"binomial", Builtin::binomial, 2, 2, "binomial(n, k): n choose k, for n, k >= 0"},
-    {"isprime", Builtin::isprime, 1, 1, "isprime(n): 1 when n is (probably) prime, else 0"},
-    {"floor", Builtin::floor, 1, 1, "floor(x): the largest integer <= x"},
-    {"ceil", Builtin::ceil, 1, 1, "ceil(x): the smallest integer >= x"},
-    {"round", Builtin::round, 1, 1, "round(x): the nearest integer, halves to even"},
-    {"trunc", Builtin::trunc, 1, 1, "trunc(x): the integer part of x, toward zero"},
-    {"num", Builtin::num, 1, 1, "num(x): the numerator of x in lowest terms"},
-    {"den", Builtin::den, 1, 1, "den(x): the denominator of x in lowest terms, above 0"},
-    {"sqrt", Builtin::sqrt, 1, 2, "sqrt(x[, bits]): the square root as a BigFloat"},
-    {"exp", Builtin::exp, 1, 2, "exp(x[, bits]): e^x as a BigFloat"},
-    {"log", Builtin::log, 1, 2, "log(x[, bits]): the natural logarithm as a BigFloat"},
-    {"sin", Builtin::sin, 1, 2, "sin(x[, bits]): the sine (radians) as a BigFloat"},
-    {"cos", Builtin::cos, 1, 2, "cos(x[, bits]): the cosine (radians) as a BigFloat"},
-    {"atan", Builtin::atan, 1, 2, "atan(x[, bits]): the arc tangent (radians) as a BigFloat"},
-    {"pi", Builtin::pi, 1, 1, "pi(bits): pi as a BigFloat of that precision"},
-    {"e", Builtin::e, 1, 1, "e(bits): e as a BigFloat of that precision"},
+    {"save", Builtin::save, 2,
+     "save(f, path): writes the BigFloat f to the file path as its stream record; the file is\n"
+     "replaced only once the whole record is written, and is left as it was otherwise"},
+    {"load", Builtin::load, 1, "load(path): the BigFloat that save() wrote to the file path"},
+    {"read", Builtin::read, 1,
+     "read(path): the text of the file path as a string (at most 256 MiB); BigInt(read(path))\n"
+     "takes a number from a file"},
+    {"classname", Builtin::classname, 1, "classname(x): the class of x as a string: int, double, string or the plug-in's"},
+    {"digits", Builtin::digits, 1, "digits(n): the number of decimal digits of an int or a BigInt, without its sign"},
+    {"time", Builtin::time, 0, "time(): seconds from a fixed moment, as a double, to time a computation"},
+    // the math library (math_library.h)
+    {"abs", Builtin::abs, 1, "abs(x): the magnitude of x, of x's kind"},
+    {"min", Builtin::min, 2, "min(a, b): the smaller of a and b"},
+    {"max", Builtin::max, 2, "max(a, b): the larger of a and b"},
+    {"sign", Builtin::sign, 1, "sign(x): -1, 0 or 1"},
+    {"gcd", Builtin::gcd, 2, "gcd(a, b): the greatest common divisor of two integers, 0 or above"},
+    {"lcm", Builtin::lcm, 2, "lcm(a, b): the least common multiple of two integers, 0 or above"},
+    {"powmod", Builtin::powmod, 3, "powmod(b, e, m): b^e modulo m, with the sign of m"},
+    {"isqrt", Builtin::isqrt, 1, "isqrt(n): the integer square root of n >= 0, rounded down"},
+    {"factorial", Builtin::factorial, 1, "factorial(n): n! for an integer n >= 0"},
+    {"binomial", Builtin::binomial, 2, "binomial(n, k): n choose k, for n, k >= 0"},
+    {"isprime", Builtin::isprime, 1, "isprime(n): 1 when n is prime, else 0; exact below 3.3e24, a probable-prime test above"},
+    {"floor", Builtin::floor, 1, "floor(x): the largest integer <= x"},
+    {"ceil", Builtin::ceil, 1, "ceil(x): the smallest integer >= x"},
+    {"round", Builtin::round, 1, "round(x): the nearest integer, halves to even"},
+    {"trunc", Builtin::trunc, 1, "trunc(x): the integer part of x, toward zero"},
+    {"num", Builtin::num, 1, "num(x): the numerator of x in lowest terms"},
+    {"den", Builtin::den, 1, "den(x): the denominator of x in lowest terms, above 0"},
+    {"sqrt", Builtin::sqrt, 1,
+     "sqrt(x[, bits]): the square root as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"exp", Builtin::exp, 1,
+     "exp(x[, bits]): e to the power x as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"log", Builtin::log, 1,
+     "log(x[, bits]): the natural logarithm as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"sin", Builtin::sin, 1,
+     "sin(x[, bits]): the sine (x in radians) as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"cos", Builtin::cos, 1,
+     "cos(x[, bits]): the cosine (x in radians) as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"atan", Builtin::atan, 1,
+     "atan(x[, bits]): the arc tangent, in radians as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"pi", Builtin::pi, 1, "pi(bits): pi as a BigFloat of that precision, rounded to nearest"},
+    {"e", Builtin::e, 1, "e(bits): e as a BigFloat of that precision, rounded to nearest"},
 };
 
 constexpr int max_nesting = 400;
@@ -296,7 +316,10 @@ class Compiler {
         auto s = stmt(StmtKind::print, p);
         if (!(at(Tok::newline) || at(Tok::semicolon) || at(Tok::end) || at(Tok::rbrace))) {
           s->items.push_back(expression());
-          while (accept(Tok::comma)) s->items.push_back(expression());
+          while (accept(Tok::comma)) {
+            skipNewlines();  // a list goes on after a comma at the end of a line
+            s->items.push_back(expression());
+          }
         }
         return s;
       }
@@ -377,6 +400,7 @@ class Compiler {
     auto s = stmt(StmtKind::expr, p);
     s->expr = expression();
     s->show = repl_ && scope().top && nesting_ == 0;
+    if (s->show) s->target = bind("_");  // the value shown last
     return s;
   }
 
@@ -524,14 +548,29 @@ class Compiler {
     ZOM_Object* o = bridge_.make(*big);
     if (!o) fail(p, "the plug-in made no BigInt for this literal");
     constants_.push_back(o);
+    size_t length = digits.size() - (digits[0] == '-' ? 1 : 0);
+    if (digits.size() + 1 > bounds::text_bytes)
+      fail(p, "integer literal of " + std::to_string(length) + " digits refused: past the " +
+                  std::to_string(bounds::text_bytes - 1) + " bytes a text may hold");
     ZOM_Object* text = bridge_.newString(digits.c_str());
     if (big->set_base) bridge_.callInt(o, *big->set_base, radix);
-    bridge_.operate(o, Op::assign, text);
+    const Method* set = big->method("setString");
+    bool read = true;
+    if (set && set->param_count == 1 && set->params[0] == Param::object && set->result == Result::integer) {
+      Argument arg;
+      arg.object = text;
+      read = bridge_.call(o, *set, &arg).i != 0;
+    } else {
+      bridge_.operate(o, Op::assign, text);
+    }
     if (big->set_base) bridge_.callInt(o, *big->set_base, base);
     bridge_.destroy(text);
+    if (!read) fail(p, "integer literal refused by the plug-in");
     auto e = node(ExprKind::constant, p);
     e->constant.kind = Kind::object;
     e->constant.obj = o;
+    // Digits of radix 10 hold under 3.33 bits each, of radix 16 four.
+    setBits(e->constant, radix == 16 ? length * 4 : length * 3322 / 1000 + 1);
     return e;
   }
 
@@ -624,9 +663,10 @@ class Compiler {
       e->name = name;
       e->builtin = b.builtin;
       arguments(e->args);
-      if (e->args.size() < b.args || e->args.size() > b.most)
-        fail(p, name + "() takes " + std::to_string(b.args) + (b.most > b.args ? " or " + std::to_string(b.most) : "") +
-                    " argument" + (b.most == 1 ? "" : "s") + ", given " + std::to_string(e->args.size()));
+      size_t most = b.most > b.args ? b.most : b.args;
+      if (e->args.size() < b.args || e->args.size() > most)
+        fail(p, name + "() takes " + std::to_string(b.args) + (most > b.args ? " or " + std::to_string(most) : "") +
+                    " argument" + (most == 1 ? "" : "s") + ", given " + std::to_string(e->args.size()));
       return e;
     }
     fail(p, "unknown function '" + name + "'");
@@ -648,6 +688,12 @@ class Compiler {
 };
 
 }  // namespace
+
+std::vector<NameHelp> builtinFunctions() {
+  std::vector<NameHelp> names;
+  for (const BuiltinInfo& b : builtins) names.push_back(NameHelp{b.name, b.help ? b.help : ""});
+  return names;
+}
 
 std::unique_ptr<Unit> compile(Program& program, Bridge& bridge, const Source& source, bool repl) {
   return Compiler(program, bridge, source, repl).run();

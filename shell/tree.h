@@ -32,7 +32,7 @@ struct Slot {
   uint32_t index = 0;
 };
 
-enum class Builtin : uint8_t { save, load, classname, digits, time,
+enum class Builtin : uint8_t { save, load, read, classname, digits, time,
                                // the math library (math_library.h)
                                abs, min, max, sign, gcd, lcm, powmod, isqrt, factorial, binomial, isprime,
                                floor, ceil, round, trunc, num, den, sqrt, exp, log, sin, cos, atan, pi, e };
