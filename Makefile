@@ -9,7 +9,7 @@ BUILD_WIN32 ?= build-win32
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench bench-shell bench-time clean packages gmp-win32 dll test-win32 dist
+.PHONY: all build run test test32 test-san bench bench-shell bench-time bench-time32 bench-time-win32 clean packages gmp-win32 dll test-win32 dist
 
 all: build
 
@@ -66,6 +66,18 @@ bench-shell: build
 
 bench-time: build
 	./$(BUILD)/ravlo-time-bounds-bench
+
+# The same on the 32-bit builds, whose bounds are their own.
+bench-time32:
+	cmake -S . -B $(BUILD32) -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake -DRAVLO_TIME_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD32) -j $(JOBS) --target ravlo-time-bounds-bench
+	./$(BUILD32)/ravlo-time-bounds-bench
+
+bench-time-win32: gmp-win32
+	cmake -S . -B $(BUILD_WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake -DRAVLO_TIME_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_WIN32) -j $(JOBS) --target ravlo-time-bounds-bench
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine scripts/wine-run.sh --init
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine scripts/wine-run.sh $(BUILD_WIN32)/ravlo-time-bounds-bench.exe
 
 clean:
 	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN) $(BUILD_WIN32) dist
