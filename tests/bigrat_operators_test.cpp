@@ -172,10 +172,11 @@ TEST_F(BigRatOperatorTest, ResultsPastTheBoundLeaveTheValue) {
   }
 }
 
-// A shift may grow a part to exactly 2^28 bits, the bound of a part; the
-// twos of the other part cancel first, so they count in the bound.
+// A shift may grow a part to exactly the bound of a part (2^28 bits, 2^27
+// on 32-bit limbs); the twos of the other part cancel first, so they count
+// in the bound.
 TEST_F(BigRatOperatorTest, ShiftBoundCountsTheCancelledTwos) {
-  const uint32_t bound = 1u << 28;
+  const uint32_t bound = GMP_NUMB_BITS == 64 ? 1u << 28 : 1u << 27;
   struct {
     const char* value;
     int32_t code;

@@ -422,9 +422,10 @@ TEST_F(TimeBoundTest, BigFloatMultipliesOnlyUpToTheProductBound) {
 // GMP converts a digit (converting "1e-536870911" at 2^27 bits takes
 // seconds); texts near the edges are read when their value lies within.
 TEST_F(TimeBoundTest, BigFloatRefusesTextsFarOutsideTheRangeAtOnce) {
-  // Values lie below 2^(2^29) and, a limb's room below the edge, from
-  // 2^-(2^29 + 64) up: 10^161614248 < 2^(2^29) < 10^161614249,
-  // 10^-161614267 > 2^-(2^29 + 64) > 10^-161614268, and
+  // Values lie below 2^(2^29) and, with a limb's room below the edge, from
+  // 2^-(2^29 + 32) up (2^-(2^29 + 64) on 64-bit limbs):
+  // 10^161614248 < 2^(2^29) < 10^161614249,
+  // 10^-161614258 > 2^-(2^29 + 32), 10^-161614268 < 2^-(2^29 + 64), and
   // 62^90166814 < 2^(2^29) < 62^90166815.
   struct {
     const char* text;
@@ -435,8 +436,8 @@ TEST_F(TimeBoundTest, BigFloatRefusesTextsFarOutsideTheRangeAtOnce) {
       {"1e161614248", 10, true, false},
       {"0.001e161614251", 10, true, false},
       {"1e161614249", 10, false, false},
-      {"-1e-161614266", 10, true, false},
-      {"100e-161614269", 10, true, false},
+      {"-1e-161614256", 10, true, false},
+      {"100e-161614258", 10, true, false},
       {"1e-161614269", 10, false, false},
       {"1@90166814", -62, true, false},  // the exponent in decimal
       {"1@90166816", -62, false, false},

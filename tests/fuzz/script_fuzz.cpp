@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CountGuard counts;
   Choices choices(data, size);
   ScriptDriver driver(fuzz::host(), fuzz::plugin(), choices, onFailure, nullptr);
+  // Steps on small values take microseconds; one that goes to a bound up
+  // to about 2 s (a 2^29-bit BigInt divided by a 2^16-bit one): eight of
+  // them keep an input well within the run's -timeout=60.
+  driver.limitBoundarySteps(8);
   driver.run(2000);
   return 0;
 }
