@@ -30,7 +30,7 @@ constexpr uint64_t max_result_bits = uint64_t{1} << 29;
 // arithmetic, numerator and denominator for "canonicalize" and the text
 // form. The gcd is the slowest step GMP takes (on 64-bit limbs about 8 s
 // for two numbers of 2^25 bits, 100 s at 2^28).
-constexpr uint64_t max_gcd_bits = RAVLO_TIME_BOUND(uint64_t{1} << 25, uint64_t{3} << 23);
+constexpr uint64_t max_gcd_bits = RAVLO_TIME_BOUND(uint64_t{1} << 25, uint64_t{1} << 24);
 
 // The most bits a BigRat's numerator or its denominator may hold: an
 // ordering comparison cross-multiplies the parts. The doors that take a
@@ -50,7 +50,7 @@ constexpr uint64_t max_float_product_bits = RAVLO_TIME_BOUND(max_result_bits, ui
 // The most bits a BigInt may hold to be divided by a BigInt of more than
 // one limb (quotient and remainder): GMP's division takes nearly as long
 // by a small divisor as by one of half the size.
-constexpr uint64_t max_int_division_bits = RAVLO_TIME_BOUND(max_result_bits, uint64_t{1} << 28);
+constexpr uint64_t max_int_division_bits = RAVLO_TIME_BOUND(uint64_t{3} << 27, uint64_t{3} << 26);
 
 // The most bits a text in a radix that is not a power of two may stand for,
 // written or read (a BigInt's bits; a text's length times log2 of the
