@@ -423,32 +423,32 @@ Outcome bigFloatTextIn(int radix) {
 Outcome bigFloatText10() { return bigFloatTextIn(10); }
 Outcome bigFloatText62() { return bigFloatTextIn(62); }
 
-// The longest decimal text with no digits after the point at the largest
-// precision that multiplies (a multiplication by a power of ten).
+// The longest decimal text with no digits after the point, at the largest
+// precision that reads a power of ten.
 Outcome bigFloatReadingLongest() {
   Plugin& p = plugin();
-  ZOM_Object* a = p.bigFloat(max_float_product_bits, 0);
+  ZOM_Object* a = p.bigFloat(max_text_power_bits, 0);
   Outcome o = reading(a, decimal(textDigits(10, 16)) + "e123456");
   destroy(a);
   return o;
 }
 
 // Digits after the point and a negative exponent: one division by a power
-// of ten, at the division bound.
+// of ten.
 Outcome bigFloatReadingDividing() {
   Plugin& p = plugin();
-  ZOM_Object* a = p.bigFloat(max_text_division_bits, 0);
+  ZOM_Object* a = p.bigFloat(max_text_power_bits, 0);
   std::string digits = decimal(textDigits(10, 16));
   Outcome o = reading(a, digits.substr(0, 1) + "." + digits.substr(1) + "e-123456");
   destroy(a);
   return o;
 }
 
-// 1 times the largest power of a base within the range: the power at the
-// largest precision that multiplies.
+// 1 times the largest power of a base within the range, at the largest
+// precision that reads a power.
 Outcome bigFloatReadingTopIn(int base) {
   Plugin& p = plugin();
-  ZOM_Object* a = p.bigFloat(max_float_product_bits, 0);
+  ZOM_Object* a = p.bigFloat(max_text_power_bits, 0);
   Plugin::withInt(a, "setBase", base);
   ZOM_Object* k = p.make("BigInt");
   Plugin::withInt(k, "setBase", base);
@@ -462,10 +462,10 @@ Outcome bigFloatReadingTopIn(int base) {
   return o;
 }
 
-// The same below the range, dividing at the division bound.
+// The same at the bottom of the range: a division.
 Outcome bigFloatReadingBottomIn(int base) {
   Plugin& p = plugin();
-  ZOM_Object* a = p.bigFloat(max_text_division_bits, 0);
+  ZOM_Object* a = p.bigFloat(max_text_power_bits, 0);
   ZOM_Object* k = p.make("BigInt");
   Plugin::withInt(k, "setBase", base);
   Plugin::operate(k, ZOM_OP_ASSIGN, static_cast<int32_t>(topExponent(base)));
@@ -482,7 +482,7 @@ Outcome bigFloatReadingBottomIn(int base) {
 // ten within the range.
 Outcome bigFloatReadingLongTop() {
   Plugin& p = plugin();
-  ZOM_Object* a = p.bigFloat(max_float_product_bits, 0);
+  ZOM_Object* a = p.bigFloat(max_text_power_bits, 0);
   size_t digits = textDigits(10, 16);
   Outcome o = reading(a, decimal(digits) + "e" + std::to_string(topExponent(10) - static_cast<int64_t>(digits)));
   destroy(a);
@@ -510,14 +510,14 @@ const Case cases[] = {
     {"BigRat comparison, parts at the bound", "part", bigRatComparison},
     {"BigFloat division", "division", bigFloatDivision},
     {"BigFloat assigning a fraction", "division", bigFloatFraction},
-    {"BigFloat reading a text that divides", "text division", bigFloatReadingDividing},
-    {"BigFloat reading 1@-k, base 10", "text division", bigFloatReadingBottom10},
-    {"BigFloat reading 1@-k, base 62", "text division", bigFloatReadingBottom62},
+    {"BigFloat reading a text that divides", "text power", bigFloatReadingDividing},
+    {"BigFloat reading 1@-k, base 10", "text power", bigFloatReadingBottom10},
+    {"BigFloat reading 1@-k, base 62", "text power", bigFloatReadingBottom62},
     {"BigFloat product", "float product", bigFloatProduct},
-    {"BigFloat reading the longest text", "float product", bigFloatReadingLongest},
-    {"BigFloat reading 1@k, base 10", "float product", bigFloatReadingTop10},
-    {"BigFloat reading a long mantissa times 10^k", "float product", bigFloatReadingLongTop},
-    {"BigFloat reading 1@k, base 62", "float product", bigFloatReadingTop62},
+    {"BigFloat reading the longest text", "text power", bigFloatReadingLongest},
+    {"BigFloat reading 1@k, base 10", "text power", bigFloatReadingTop10},
+    {"BigFloat reading a long mantissa times 10^k", "text power", bigFloatReadingLongTop},
+    {"BigFloat reading 1@k, base 62", "text power", bigFloatReadingTop62},
     {"BigFloat text at the top of the range, radix 10", "float text", bigFloatText10},
     {"BigFloat text at the top of the range, radix 62", "float text", bigFloatText62},
 };

@@ -175,11 +175,9 @@ uint32_t BigFloat::setString(const char* text) {
   if (!radixTextFits(text, radix)) return 0;
   TextShape shape = shapeOf(text, string_base);
   if (!mayLieInRange(shape, string_base)) return 0;
-  // Raising the base to the text's power, then dividing or multiplying by
-  // it, at the value's precision: the time bounds.
-  mp_bitcnt_t precision = mpf_get_prec(value);
-  if (shape.power < 0 && precision > max_text_division_bits) return 0;
-  if (shape.power > 0 && precision > max_float_product_bits) return 0;
+  // Raising the base to the text's power, then multiplying or dividing by
+  // it, at the value's precision: a time bound.
+  if (shape.power != 0 && mpf_get_prec(value) > max_text_power_bits) return 0;
   // Parsed at the value's precision into a value of its own first: a text
   // that is refused, by GMP or by the range, leaves the value as it was.
   mpf_t parsed;

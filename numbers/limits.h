@@ -39,12 +39,11 @@ constexpr uint64_t max_part_bits = RAVLO_TIME_BOUND(uint64_t{1} << 28, uint64_t{
 
 // The largest precision at which a BigFloat divides, and the largest
 // precision of a BigFloat divisor (a division by a BigFloat, a converted
-// operand, a fraction's quotient, a text that divides).
+// operand, a fraction's quotient).
 constexpr uint64_t max_division_bits = RAVLO_TIME_BOUND(uint64_t{1} << 28, uint64_t{3} << 25);
 
-// The largest precision at which a BigFloat multiplies by another value of
-// more than one word (a product, a text that multiplies by a power of its
-// base).
+// The largest precision at which a BigFloat multiplies by an object or a
+// float (by an int at any precision).
 constexpr uint64_t max_float_product_bits = RAVLO_TIME_BOUND(max_result_bits, uint64_t{3} << 26);
 
 // The most bits a BigInt may hold to be divided by a BigInt of more than
@@ -63,11 +62,12 @@ constexpr uint64_t max_radix_text_bits = RAVLO_TIME_BOUND(max_result_bits, uint6
 // it also scales the value by a power of the base first.
 constexpr uint64_t max_float_text_bits = RAVLO_TIME_BOUND(uint64_t{1} << 26, uint64_t{1} << 24);
 
-// The largest precision at which a BigFloat reads a text that divides by a
-// power of its base (digits after the point that the exponent does not make
-// up for): GMP first raises the base to that power at the precision, which
-// for an exponent near the edge of the range takes as long as the division.
-constexpr uint64_t max_text_division_bits = RAVLO_TIME_BOUND(uint64_t{1} << 27, uint64_t{3} << 24);
+// The largest precision at which a BigFloat reads a text that multiplies or
+// divides by a power of its base (an exponent other than the count of
+// digits after the point): GMP first raises the base to that power at the
+// precision, which for an exponent near an edge of the range takes as long
+// as the product or the division that follows, and reads the digits too.
+constexpr uint64_t max_text_power_bits = RAVLO_TIME_BOUND(uint64_t{1} << 27, uint64_t{3} << 24);
 
 #undef RAVLO_TIME_BOUND
 

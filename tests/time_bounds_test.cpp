@@ -19,7 +19,7 @@ namespace {
 // 64-bit limbs has the first column, one on 32-bit limbs (the 32-bit Linux
 // build, the DLL) the second.
 struct TimeBounds {
-  uint64_t gcd, part, division, float_product, int_division, radix_text, float_text, text_division;
+  uint64_t gcd, part, division, float_product, int_division, radix_text, float_text, text_power;
 };
 constexpr TimeBounds bounds_64 = {1u << 25, 1u << 28, 1u << 28, 1u << 29, 3u << 27, 1u << 29, 1u << 26, 1u << 27};
 constexpr TimeBounds bounds_32 = {1u << 24, 1u << 27, 3u << 25, 3u << 26, 3u << 26, 1u << 25, 1u << 24, 3u << 24};
@@ -223,22 +223,24 @@ TEST_F(TimeBoundTest, FractionPartsStayWithinThePartBound) {
   }
 }
 
-// Reading a text with digits after the point (or a negative exponent) is a
-// division at the value's precision: beyond the division bound it is refused.
-TEST_F(TimeBoundTest, BigFloatReadsTextsThatDivideOnlyUpToTheTextDivisionBound) {
-  const unsigned long division_bound = static_cast<unsigned long>(bound.text_division);
+// Reading a text whose exponent is not the count of its digits after the
+// point multiplies or divides by a power of the base at the value's
+// precision: beyond the text power bound it is refused.
+TEST_F(TimeBoundTest, BigFloatReadsTextsWithAPowerOnlyUpToTheTextPowerBound) {
+  const unsigned long power_bound = static_cast<unsigned long>(bound.text_power);
   struct {
     const char* text;
-    bool divides;
+    bool power;
   } cases[] = {
-      {"2.5", true}, {"25e-1", true}, {"-0.125e2", true}, {"25", false}, {"2.5e3", false}, {"-1.25@2", false},
+      {"2.5", true},   {"25e-1", true},  {"-0.125e2", true}, {"2.5e3", true}, {"7@1", true}, {"25e1", true},
+      {"25", false},   {"-1.25@2", false}, {"2.5e1", false},  {"0.5e1", false},
   };
-  for (unsigned long precision : {division_bound, division_bound + 1}) {
+  for (unsigned long precision : {power_bound, power_bound + 1}) {
     ZOM_Object* f = own(make("BigFloat"));
     callIntArg(f, "setPrecision", static_cast<int32_t>(precision));
     for (auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.text << " at " << precision << " bits");
-      bool read = precision <= division_bound || !c.divides;
+      bool read = precision <= power_bound || !c.power;
       mpf_set_ui(bigFloatValue(f), 7);
       HostString* s = text(c.text);
       EXPECT_EQ(callObjectArg(f, "setString", s), read ? 1 : 0);
@@ -393,8 +395,7 @@ TEST_F(TimeBoundTest, BigFloatDividesOnlyByDivisorsWithinTheDivisionBound) {
   }
 }
 
-// Above the float product bound a BigFloat multiplies only by an int, and
-// reads no text that multiplies by a power of its base.
+// Above the float product bound a BigFloat multiplies only by an int.
 TEST_F(TimeBoundTest, BigFloatMultipliesOnlyUpToTheProductBound) {
   ZOM_Object* three = bigFloat(3);
   for (uint64_t precision : {bound.float_product, bound.float_product + 1}) {
@@ -408,13 +409,6 @@ TEST_F(TimeBoundTest, BigFloatMultipliesOnlyUpToTheProductBound) {
     EXPECT_EQ(mpf_cmp_ui(bigFloatValue(f), within ? 6 : 2), 0);
     callAt<void>(f, pos_zomOperatorI, int32_t{ZOM_OP_MUL}, int32_t{5}, static_cast<ZOM_Value*>(nullptr));
     EXPECT_EQ(mpf_cmp_ui(bigFloatValue(f), within ? 30 : 10), 0) << "an int multiplies at any precision";
-    for (const char* multiplying : {"2.5e3", "7@1", "25e1"}) {
-      SCOPED_TRACE(multiplying);
-      EXPECT_EQ(callObjectArg(f, "setString", text(multiplying)), within ? 1 : 0);
-    }
-    mpf_set_ui(bigFloatValue(f), 2);
-    EXPECT_EQ(callObjectArg(f, "setString", text("25")), 1) << "no power of the base";
-    EXPECT_EQ(mpf_cmp_ui(bigFloatValue(f), 25), 0);
   }
 }
 
@@ -449,7 +443,7 @@ TEST_F(TimeBoundTest, BigFloatRefusesTextsFarOutsideTheRangeAtOnce) {
       {"1@-536870911", -62, false, true},
       {"0.00001e99999999999999999999999", 10, false, true},
   };
-  for (uint64_t precision : {uint64_t{64}, bound.text_division}) {
+  for (uint64_t precision : {uint64_t{64}, bound.text_power}) {
     for (auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.text << " in base " << c.base << " at " << precision << " bits");
       // At the bound only the texts far outside: the others take their time.
