@@ -56,11 +56,11 @@ constexpr uint64_t max_int_division_bits = RAVLO_TIME_BOUND(uint64_t{3} << 27, u
 // radix): converting between such a radix and binary is a division-like
 // step of its own. Radixes that are powers of two convert in linear time
 // and are bounded by a string's size alone.
-constexpr uint64_t max_radix_text_bits = RAVLO_TIME_BOUND(max_result_bits, uint64_t{1} << 25);
+constexpr uint64_t max_radix_text_bits = RAVLO_TIME_BOUND(max_result_bits, uint64_t{3} << 23);
 
 // The same for a BigFloat's text form, its digits times log2 of the base:
 // it also scales the value by a power of the base first.
-constexpr uint64_t max_float_text_bits = RAVLO_TIME_BOUND(uint64_t{1} << 26, uint64_t{1} << 24);
+constexpr uint64_t max_float_text_bits = RAVLO_TIME_BOUND(uint64_t{3} << 24, uint64_t{1} << 24);
 
 // The largest precision at which a BigFloat reads a text that multiplies or
 // divides by a power of its base (an exponent other than the count of

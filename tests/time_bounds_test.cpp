@@ -21,8 +21,8 @@ namespace {
 struct TimeBounds {
   uint64_t gcd, part, division, float_product, int_division, radix_text, float_text, text_power;
 };
-constexpr TimeBounds bounds_64 = {1u << 25, 1u << 28, 1u << 28, 1u << 29, 3u << 27, 1u << 29, 1u << 26, 1u << 27};
-constexpr TimeBounds bounds_32 = {1u << 24, 1u << 27, 3u << 25, 3u << 26, 3u << 26, 1u << 25, 1u << 24, 3u << 24};
+constexpr TimeBounds bounds_64 = {1u << 25, 1u << 28, 1u << 28, 1u << 29, 3u << 27, 1u << 29, 3u << 24, 1u << 27};
+constexpr TimeBounds bounds_32 = {1u << 24, 1u << 27, 3u << 25, 3u << 26, 3u << 26, 3u << 23, 1u << 24, 3u << 24};
 constexpr TimeBounds bound = GMP_NUMB_BITS == 64 ? bounds_64 : bounds_32;
 
 constexpr mp_bitcnt_t gcd_bound = bound.gcd;
