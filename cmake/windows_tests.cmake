@@ -11,9 +11,11 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tests/msvc/CMakeLists.txt)
   add_subdirectory(tests/msvc)
 endif()
 
-# The DLL's import and export tables, read with objdump -p on this machine.
+# The DLL's import and export tables and its header, read with objdump -p on
+# this machine.
 find_program(RAVLO_OBJDUMP NAMES ${RAVLO_MINGW_TRIPLE}-objdump objdump REQUIRED)
 add_test(NAME dll_exports
-         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${RAVLO_OBJDUMP} -DDLL=$<TARGET_FILE:ravlo>
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${RAVLO_OBJDUMP} -DDLL=${RAVLO_PLUGIN_FILE}
                  -DFLAT_LIST=${CMAKE_SOURCE_DIR}/tests/data/flat_exports.txt
+                 -DIMPORT_LIST=${CMAKE_SOURCE_DIR}/tests/data/dll_imports.txt
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_dll_exports.cmake)

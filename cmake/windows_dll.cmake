@@ -1,0 +1,23 @@
+# ravlo.dll in a build of its own, with the win32 thread model of MinGW
+# (cmake/mingw32.cmake), for a build whose compiler has the posix model: the
+# tests need that model, the DLL must not link its thread library. Here
+# `ravlo` is the target that runs that build, remade whenever this build
+# runs, and puts the DLL where this build's own would be; RAVLO_PLUGIN_FILE
+# names it.
+include(ExternalProject)
+
+set(RAVLO_PLUGIN_FILE ${CMAKE_BINARY_DIR}/ravlo.dll)
+set(RAVLO_DLL_BUILD ${CMAKE_BINARY_DIR}/dll)
+ExternalProject_Add(ravlo
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${RAVLO_DLL_BUILD}
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/mingw32.cmake
+             -DRAVLO_MINGW_THREADS=win32
+             -DRAVLO_GMP_MINGW32=${RAVLO_GMP_MINGW32}
+             -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+             -DRAVLO_WERROR=${RAVLO_WERROR}
+             -DRAVLO_TESTS=OFF -DRAVLO_BENCH=OFF
+  BUILD_COMMAND ${CMAKE_COMMAND} --build ${RAVLO_DLL_BUILD} --target ravlo
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RAVLO_DLL_BUILD}/ravlo.dll ${RAVLO_PLUGIN_FILE}
+  BUILD_BYPRODUCTS ${RAVLO_PLUGIN_FILE})
