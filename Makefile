@@ -9,7 +9,7 @@ BUILD_WIN32 ?= build-win32
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench bench-shell bench-time clean packages gmp-win32 dll test-win32 dist
+.PHONY: all build run test test32 test-san bench bench32 bench-win32 bench-shell bench-time clean packages gmp-win32 dll test-win32 dist
 
 all: build
 
@@ -58,6 +58,17 @@ dist: build dll
 bench: build
 	./$(BUILD)/ravlo-bench
 	./$(BUILD)/ravlo-startup
+
+# The operator benchmark of the 32-bit Linux build, and as a Windows program
+# under wine against ravlo.dll.
+bench32:
+	cmake -S . -B $(BUILD32) -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake -DRAVLO_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD32) -j $(JOBS) --target ravlo-bench
+	./$(BUILD32)/ravlo-bench
+
+bench-win32: dll
+	cmake --build $(BUILD_WIN32) -j $(JOBS) --target ravlo-bench
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine scripts/wine-run.sh $(BUILD_WIN32)/ravlo-bench.exe
 
 # The shell: a statement's cost and allocations, and its start-up time.
 bench-shell: build

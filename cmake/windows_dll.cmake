@@ -8,6 +8,12 @@ include(ExternalProject)
 
 set(RAVLO_PLUGIN_FILE ${CMAKE_BINARY_DIR}/ravlo.dll)
 set(RAVLO_DLL_BUILD ${CMAKE_BINARY_DIR}/dll)
+# Under make, the sub-build's make shares the jobs of this one's.
+if(CMAKE_GENERATOR MATCHES "Makefiles")
+  set(dll_build_command $(MAKE) ravlo)
+else()
+  set(dll_build_command ${CMAKE_COMMAND} --build ${RAVLO_DLL_BUILD} --target ravlo)
+endif()
 ExternalProject_Add(ravlo
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${RAVLO_DLL_BUILD}
@@ -17,7 +23,7 @@ ExternalProject_Add(ravlo
              -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
              -DRAVLO_WERROR=${RAVLO_WERROR}
              -DRAVLO_TESTS=OFF -DRAVLO_BENCH=OFF
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${RAVLO_DLL_BUILD} --target ravlo
+  BUILD_COMMAND ${dll_build_command}
   BUILD_ALWAYS ON
   INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RAVLO_DLL_BUILD}/ravlo.dll ${RAVLO_PLUGIN_FILE}
   BUILD_BYPRODUCTS ${RAVLO_PLUGIN_FILE})
