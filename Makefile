@@ -62,6 +62,7 @@ bench: build
 # The operator benchmark of the 32-bit Linux build, and as a Windows program
 # under wine against ravlo.dll.
 bench32:
+	@.ci/install-packages bench32
 	cmake -S . -B $(BUILD32) -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake -DRAVLO_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD32) -j $(JOBS) --target ravlo-bench
 	./$(BUILD32)/ravlo-bench
