@@ -15,7 +15,7 @@ endif()
 # this machine.
 find_program(RAVLO_OBJDUMP NAMES ${RAVLO_MINGW_TRIPLE}-objdump objdump REQUIRED)
 add_test(NAME dll_exports
-         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${RAVLO_OBJDUMP} -DDLL=${RAVLO_PLUGIN_FILE}
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${RAVLO_OBJDUMP} -DDLL=$<TARGET_FILE:ravlo>
                  -DFLAT_LIST=${CMAKE_SOURCE_DIR}/tests/data/flat_exports.txt
                  -DIMPORT_LIST=${CMAKE_SOURCE_DIR}/tests/data/dll_imports.txt
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_dll_exports.cmake)
