@@ -43,6 +43,10 @@ Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err,
   frames_.push_back(std::make_unique<Frame>());
   text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
+  bigrat_ = bridge_.classNamed("BigRat");
+  bigfloat_ = bridge_.classNamed("BigFloat");
+  get_int_ = bigint_ ? bigint_->method("getInt") : nullptr;
+  if (get_int_ && (get_int_->param_count != 0 || get_int_->result != Result::integer)) get_int_ = nullptr;
 }
 
 Runner::~Runner() {
@@ -61,6 +65,7 @@ void Runner::releaseAll() {
   for (auto& frame : frames_)
     for (Value& v : *frame) release(v);
   release(return_value_);
+  for (Value* v : {&int_scratch_, &rat_scratch_, &float_scratch_}) release(*v);
 }
 
 void Runner::run(const Unit& unit) {
@@ -73,6 +78,7 @@ void Runner::run(const Unit& unit) {
   stack_base_ = reinterpret_cast<uintptr_t>(&marker);
   stack_budget_ = 0;  // asked of the system at the first call only
   startSteps();
+  line_.clear();  // what an error left of a line
   execBlock(unit.body);
 }
 
@@ -253,8 +259,6 @@ void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
       return;
     case Kind::real:
       if (divisor.d == 0.0) fail(at, message);
-      if (Bridge::integerPartOf(divisor.d) == 0)
-        fail(at, std::string(message) + ": a double divisor acts on an object as its integer part, here 0");
       return;
     case Kind::object:
       if (bridge_.operate(divisor.obj, Op::eq, int32_t{0})) fail(at, message);
@@ -268,6 +272,7 @@ void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
 void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
   if (a.kind == Kind::object || b.kind == Kind::object) return objectBinary(p, op, a, b, t, a_is_temp);
   if (a.kind == Kind::integer && b.kind == Kind::integer) return intBinary(p, op, a.i, b.i, t);
+  if (op == Op::pow) return power(p, a, b, t);
   bool a_number = a.kind == Kind::integer || a.kind == Kind::real;
   bool b_number = b.kind == Kind::integer || b.kind == Kind::real;
   if (a_number && b_number)
@@ -277,11 +282,17 @@ void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is
 }
 
 void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
+  if (op == Op::pow) return power(p, a, b, t);
+  if (a.kind == Kind::real || b.kind == Kind::real) return realObjectBinary(p, op, a, b, t, a_is_temp);
   const ClassInfo* ca = a.kind == Kind::object ? bridge_.classOf(a.obj) : nullptr;
   const ClassInfo* cb = b.kind == Kind::object ? bridge_.classOf(b.obj) : nullptr;
   const ClassInfo* c = ca;
   if (cb && (!ca || cb->priority > ca->priority)) c = cb;
-  if (op == Op::div || op == Op::mod) checkDivisor(p, op, b);
+  if (op == Op::div || op == Op::mod) {
+    checkDivisor(p, op, b);
+    const Value& d = divisorFor(*c, op, b, p);
+    if (&d != &b) return objectBinary(p, op, a, const_cast<Value&>(d), t, a_is_temp);
+  }
   if (isComparison(op) && ca == c) {
     // A comparison leaves its left operand as it was: no copy needed.
     int32_t answer = apply(a.obj, op, b);
@@ -307,6 +318,19 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
   } else {
     t.kind = Kind::object;
   }
+}
+
+const Value& Runner::divisorFor(const ClassInfo& cls, Op op, const Value& b, const Pos& p) {
+  if (&cls != bigint_ || b.kind != Kind::integer || b.i >= 0 || (op != Op::div && op != Op::mod)) return b;
+  ZOM_Object* o = prepare(int_scratch_, cls, nullptr, nullptr, p);
+  bridge_.operate(o, Op::assign, b.i);
+  int_scratch_.kind = Kind::object;
+  return int_scratch_;
+}
+
+const Value& Runner::inPlaceOperand(Op op, const Value& x, const Value& y, const Pos& p) {
+  if (y.kind == Kind::real) return exactly(y.d, classOf(x), p);
+  return divisorFor(classOf(x), op, y, p);
 }
 
 void Runner::bigFrom(Value& t, int64_t n, const Pos& p) {
@@ -372,6 +396,7 @@ void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
     case Op::lor: r = a || b; break;
     case Op::assign: r = y; break;
     case Op::negate: r = -x; break;
+    case Op::pow: return intPower(p, a, b, t);
   }
   if (fitsInt(r)) {
     t.kind = Kind::integer;
@@ -495,6 +520,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
         printValue(line_, v, s.expr->pos);
         line_ += '\n';
         std::fwrite(line_.data(), 1, line_.size(), out_);
+        line_.clear();
       }
       return Flow::normal;
     }
@@ -513,29 +539,35 @@ Runner::Flow Runner::exec(const Stmt& s) {
       if (x.kind == Kind::none) fail(s.pos, "'" + s.name + "' has no value");
       Value& y = operand(*s.expr);
       if (x.kind == Kind::object) {
-        // In place when the result is of x's class.
-        bool in_place = y.kind != Kind::object || Bridge::sameClass(y.obj, x.obj) ||
-                        bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority;
+        // In place when the result is of x's class: a double makes a
+        // BigInt a BigFloat, and takes part in arithmetic only.
+        bool in_place = y.kind == Kind::object ? Bridge::sameClass(y.obj, x.obj) ||
+                                                     bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority
+                        : y.kind == Kind::real ? &classOf(x) != bigint_ && s.op <= Op::div
+                                               : true;
         if (in_place) {
-          if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.expr->pos, s.op, y);
-          apply(x.obj, s.op, y);
+          if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.op_pos, s.op, y);
+          apply(x.obj, s.op, inPlaceOperand(s.op, x, y, s.op_pos));
           return Flow::normal;
         }
       }
       Value& t = temp(s.temp);
-      binary(s.expr->pos, s.op, x, y, t, false);
+      binary(s.op_pos, s.op, x, y, t, false);
       std::swap(x, t);
       return Flow::normal;
     }
     case StmtKind::print: {
-      line_.clear();
+      // An item may call a function that prints: its line goes after ours
+      // in the buffer, is written from there and taken off again.
+      size_t start = line_.size();
       for (size_t i = 0; i < s.items.size(); ++i) {
         Value& v = need(*s.items[i], eval(*s.items[i]));
         if (i) line_ += ' ';
         printValue(line_, v, s.items[i]->pos);
       }
       line_ += '\n';
-      std::fwrite(line_.data(), 1, line_.size(), out_);
+      std::fwrite(line_.data() + start, 1, line_.size() - start, out_);
+      line_.resize(start);
       return Flow::normal;
     }
     case StmtKind::if_:

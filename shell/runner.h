@@ -106,6 +106,35 @@ class Runner {
   void realBinary(const Pos& p, Op op, double a, double b, Value& t);
   void bigFrom(Value& t, int64_t n, const Pos& p);
   void negate(const Pos& p, Value& a, Value& t);
+  // A BigInt divides by a negative int as by the BigInt of it, so that `/`
+  // and `%` floor for every integer: the divisor to use with `cls`.
+  const Value& divisorFor(const ClassInfo& cls, Op op, const Value& b, const Pos& p);
+  // `x op= y` in place: y as x's object takes it.
+  const Value& inPlaceOperand(Op op, const Value& x, const Value& y, const Pos& p);
+
+  // A double that meets an object (double_operands.cpp): made exactly into
+  // an object of the result's class first.
+  void realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
+  int32_t compareWithReal(Op op, const Value& object, double d, const Pos& p);
+  // d exactly as an object of `cls` (BigRat or BigFloat), in a scratch
+  // value of the runner's; an error for NaN and the infinities.
+  const Value& exactly(double d, const ClassInfo& cls, const Pos& p);
+  void setPrecision(ZOM_Object* o, int32_t bits);
+  int32_t precisionOf(ZOM_Object* o);
+  // The bits of a BigInt, or of a BigRat's two parts together, from the
+  // hexadecimal text form.
+  int64_t bitsOf(const Value& v, const Pos& p);
+  // log2 |v| of a BigFloat other than 0, to about 53 bits.
+  double log2Of(const Value& v, const Pos& p);
+
+  // `a ** b` (power.cpp).
+  void power(const Pos& p, Value& a, Value& b, Value& t);
+  int64_t exponentOf(const Pos& p, const Value& b);
+  void intPower(const Pos& p, int32_t base, int64_t e, Value& t);
+  void objectPower(const Pos& p, Value& a, int64_t e, Value& t);
+  // acc, holding base^1 (or its reciprocal), becomes base^e (its
+  // reciprocal) by squaring: `by` is mul (div) with `base`.
+  void raise(ZOM_Object* acc, uint32_t e, Op by, const Value& base);
   void forwardPrinted();
 
   // Calls.
@@ -127,6 +156,12 @@ class Runner {
   ZOM_Object* text_ = nullptr;  // the host string objects write their text into
   std::string line_;
   const ClassInfo* bigint_ = nullptr;
+  const ClassInfo* bigrat_ = nullptr;
+  const ClassInfo* bigfloat_ = nullptr;
+  const Method* get_int_ = nullptr;  // BigInt's getInt, for an exponent
+  // Operands the runner makes for an operator: a BigInt divisor, and a
+  // double as a BigRat or a BigFloat.
+  Value int_scratch_, rat_scratch_, float_scratch_;
   uintptr_t stack_base_ = 0;
   uintptr_t stack_budget_ = 0;
   std::atomic<int32_t> tick_{0};

@@ -91,8 +91,8 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
        "1 1 1 1 0\n"},
       {"print -BigInt(3), -BigRat(\"1/2\"), !BigInt(0), !BigInt(7)", "-3 -1/2 1 0\n"},
       {"print BigInt(6) & 3, BigInt(6) | 3, BigInt(6) ^ 3, BigInt(-7) / 2, BigInt(-7) % 3", "2 7 5 -4 2\n"},
-      // a double acts on a number object as its integer part, as the plug-in defines
-      {"print BigInt(10) + 2.9, BigFloat(1) + 0.5", "12 1.\n"},
+      // a function that prints while a print gathers its line
+      {"fn f() { print \"c\"; return 7 }\nprint 1, f()\nprint f() + f()", "c\n1 7\nc\nc\n14\n"},
       // variables hold values: assignment copies, op= works in place
       {"x = BigInt(5)\ny = x\nx += 1\nprint y, x", "5 6\n"},
       {"x = BigInt(10)\nx /= 3\nprint x\nx %= 2\nprint x\nx -= 5\nx *= -2\nx <<= 3\nprint x", "3\n1\n64\n"},
@@ -171,11 +171,14 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print 1 / 0", "division by zero", 1, 9},
       {"print 1 % 0", "remainder by zero", 1, 9},
       {"print 1.5 / 0.0", "division by zero", 1, 11},
-      {"x = BigInt(7)\nx %= 0", "remainder by zero", 2, 6},
-      {"x = 7\nx /= 0", "division by zero", 2, 6},
+      {"x = BigInt(7)\nx %= 0", "remainder by zero", 2, 3},
+      {"x = 7\nx /= 0", "division by zero", 2, 3},
+      {"x = BigFloat(1)\nx /= 0", "division by zero", 2, 3},
+      {"x = BigFloat(1)\nx = x / 0", "division by zero", 2, 7},
+      {"x = BigInt(7)\nx /= 0.0", "division by zero", 2, 3},
+      {"x = 7\nx += \"a\"", "'+' does not apply to a string", 2, 3},
       {"x = BigInt(7)\ny = x / BigInt(0)", "division by zero", 2, 7},
       {"x = BigRat(7)\ny = 1 / x.getNumerator() / BigRat(0)", "division by zero", 2, 26},
-      {"x = BigInt(7)\nx /= 0.5", "division by zero: a double divisor acts on an object as its integer part, here 0", 2, 6},
       {"x = BigInt(7)\nx.frob(1)",
        "BigInt has no method 'frob'; its methods: operator, setInt, getInt, setBase, getBase, setString, getString, swap",
        2, 3},
@@ -454,7 +457,7 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
   std::string path = tempPath("script.rv");
   std::FILE* f = std::fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr);
-  std::fputs("x = BigInt(3)\nprint x ** 2\n", f);
+  std::fputs("x = BigInt(3)\nprint x ** * 2\n", f);
   std::fclose(f);
   struct Case {
     std::string arguments;
@@ -468,7 +471,7 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
       {"--steps 3 -e 'while 1 { }'", "-e:1:1: error: step limit reached\n", 1},
       {"--steps 3x -e 'print 1'", "ravlo-shell: --steps takes a number of steps (at least 1), not '3x'\n", 2},
       {"/nonexistent/script.rv", "ravlo-shell: cannot read /nonexistent/script.rv\n", 1},
-      {path, path + ":2:10: error: expected an expression, found '*'\n  print x ** 2\n           ^\n", 1},
+      {path, path + ":2:12: error: expected an expression, found '*'\n  print x ** * 2\n             ^\n", 1},
       {"--plugin /nonexistent/ravlo.so -e 'print 1'", "ravlo-shell: cannot load the plug-in /nonexistent/ravlo.so", 1},
   };
   for (const Case& c : cases) {

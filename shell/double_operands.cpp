@@ -1,0 +1,197 @@
+// A double that meets a number object. The plug-in's operators take a
+// double as its integer part; the shell first makes the double, exactly,
+// into an object of the class the result will have: a BigRat of its exact
+// fraction, a BigFloat of its 53 bits. A BigInt and a double give a BigFloat
+// wide enough for both. Comparisons are exact.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "shell/bridge.h"
+#include "shell/runner.h"
+
+namespace shell {
+
+namespace {
+
+// The widest precision a BigFloat takes (2^29 bits).
+constexpr int64_t max_precision = int64_t{1} << 29;
+// A double's 53 bits fit every BigFloat, whose precision is at least 64.
+constexpr int32_t real_bits = 64;
+
+// a op b as b op' a.
+Op mirrored(Op op) {
+  switch (op) {
+    case Op::lt: return Op::gt;
+    case Op::le: return Op::ge;
+    case Op::gt: return Op::lt;
+    case Op::ge: return Op::le;
+    default: return op;
+  }
+}
+
+int hexDigitBits(char c) {
+  int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0;
+  int bits = 0;
+  while (v) {
+    ++bits;
+    v >>= 1;
+  }
+  return bits;
+}
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+const char* nonFinite(double d) { return std::isnan(d) ? "NaN" : "an infinity"; }
+
+}  // namespace
+
+const Value& Runner::exactly(double d, const ClassInfo& cls, const Pos& p) {
+  if (!std::isfinite(d)) fail(p, "a " + cls.name + " cannot hold " + nonFinite(d));
+  Value& s = &cls == bigrat_ ? rat_scratch_ : float_scratch_;
+  ZOM_Object* o = prepare(s, cls, nullptr, nullptr, p);
+  bridge_.operate(o, Op::assign, d);
+  s.kind = Kind::object;
+  return s;
+}
+
+void Runner::setPrecision(ZOM_Object* o, int32_t bits) {
+  for (const ClassInfo::Setting& s : bigfloat_->settings)
+    if (s.set->name == "setPrecision" && bridge_.callInt(o, *s.get, 0) != bits) bridge_.callInt(o, *s.set, bits);
+}
+
+int32_t Runner::precisionOf(ZOM_Object* o) {
+  for (const ClassInfo::Setting& s : bigfloat_->settings)
+    if (s.get->name == "getPrecision") return bridge_.callInt(o, *s.get, 0);
+  return real_bits;
+}
+
+int32_t Runner::compareWithReal(Op op, const Value& object, double d, const Pos& p) {
+  // An object is finite: NaN is unordered and equal to nothing, and the
+  // infinities lie beyond every object.
+  if (std::isnan(d)) return op == Op::ne;
+  if (std::isinf(d)) {
+    bool below = d > 0;  // the object lies below d
+    switch (op) {
+      case Op::lt: case Op::le: return below;
+      case Op::gt: case Op::ge: return !below;
+      default: return op == Op::ne;
+    }
+  }
+  const ClassInfo& c = classOf(object);
+  if (&c != bigint_) return apply(object.obj, op, exactly(d, c, p));
+  // A BigInt against a fraction gives no numeric answer: ask the fraction.
+  if (!bigrat_) fail(p, "comparing a BigInt with a double needs the BigRat class, and none is loaded");
+  return apply(exactly(d, *bigrat_, p).obj, mirrored(op), object);
+}
+
+void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
+  bool real_left = a.kind == Kind::real;
+  Value& object = real_left ? b : a;
+  double d = real_left ? a.d : b.d;
+  if (isComparison(op)) {
+    int32_t answer = compareWithReal(real_left ? mirrored(op) : op, object, d, p);
+    t.kind = Kind::integer;
+    t.i = answer;
+    return;
+  }
+  if (op > Op::div) fail(p, std::string("'") + opText(op) + "' does not apply to a double and " + describe(object));
+  if (op == Op::div) checkDivisor(p, op, b);
+  const ClassInfo& c = classOf(object);
+  if (&c != bigint_) {
+    if (real_left) {
+      // Assigning a double is exact.
+      if (!std::isfinite(d)) exactly(d, c, p);
+      ZOM_Object* o = prepare(t, c, &b, nullptr, p);
+      bridge_.operate(o, Op::assign, d);
+      apply(o, op, b);
+    } else {
+      const Value& x = exactly(d, c, p);
+      if (a_is_temp) {
+        std::swap(t, a);
+        adjustSettings(t.obj, c, &t, nullptr);
+      } else {
+        ZOM_Object* o = prepare(t, c, &a, nullptr, p);
+        apply(o, Op::assign, a);
+      }
+      apply(t.obj, op, x);
+    }
+    t.kind = Kind::object;
+    return;
+  }
+  // A BigInt and a double: a BigFloat as wide as the BigInt, and at least
+  // as wide as the double.
+  if (!bigfloat_) fail(p, "a BigInt and a double make a BigFloat, and no BigFloat class is loaded");
+  const Value& x = exactly(d, *bigfloat_, p);
+  int64_t bits = bitsOf(object, p);
+  int32_t width = static_cast<int32_t>(bits < real_bits ? real_bits : bits > max_precision ? max_precision : bits);
+  ZOM_Object* o = prepare(t, *bigfloat_, nullptr, nullptr, p);
+  setPrecision(o, width);
+  if (real_left) {
+    apply(o, Op::assign, x);
+    // The BigInt as a BigFloat of its own width: the plug-in would take it
+    // at 64 bits.
+    ZOM_Object* wide = prepare(float_scratch_, *bigfloat_, nullptr, nullptr, p);
+    setPrecision(wide, width);
+    apply(wide, Op::assign, object);
+    apply(o, op, float_scratch_);
+  } else {
+    apply(o, Op::assign, object);
+    apply(o, op, x);
+  }
+  t.kind = Kind::object;
+}
+
+int64_t Runner::bitsOf(const Value& v, const Pos& p) {
+  const ClassInfo& c = classOf(v);
+  bool switch_base = c.get_base && c.set_base;
+  int32_t base = switch_base ? bridge_.callInt(v.obj, *c.get_base, 0) : 16;
+  if (base != 16 && switch_base) bridge_.callInt(v.obj, *c.set_base, 16);
+  const char* text = bridge_.toText(v.obj, text_);
+  if (base != 16 && switch_base) bridge_.callInt(v.obj, *c.set_base, base);
+  if (!text) fail(p, "this " + c.name + " gave no text to measure its size by");
+  // Each part: its leading digit's bits, and four for every digit after it.
+  int64_t bits = 0;
+  bool leading = true;
+  for (const char* q = text; *q; ++q) {
+    if (!isHexDigit(*q)) {
+      leading = true;
+      continue;
+    }
+    if (leading && *q == '0') continue;
+    bits += leading ? hexDigitBits(*q) : 4;
+    leading = false;
+  }
+  return bits;
+}
+
+double Runner::log2Of(const Value& v, const Pos& p) {
+  // The text in base 2 with 53 digits: "-1.0101E-12".
+  const ClassInfo& c = classOf(v);
+  const Method* get_digits = c.method("getDigits");
+  const Method* set_digits = c.method("setDigits");
+  if (!c.get_base || !c.set_base || !get_digits || !set_digits)
+    fail(p, c.name + " has no base-2 text to measure its size by");
+  int32_t base = bridge_.callInt(v.obj, *c.get_base, 0);
+  int32_t digits = bridge_.callInt(v.obj, *get_digits, 0);
+  bridge_.callInt(v.obj, *c.set_base, 2);
+  bridge_.callInt(v.obj, *set_digits, 53);
+  const char* text = bridge_.toText(v.obj, text_);
+  std::string copy = text ? text : "";
+  bridge_.callInt(v.obj, *c.set_base, base);
+  bridge_.callInt(v.obj, *set_digits, digits);
+  const char* q = copy.c_str();
+  if (*q == '-') ++q;
+  double mantissa = 0, weight = 1;
+  for (; *q == '0' || *q == '1' || *q == '.'; ++q) {
+    if (*q == '.') continue;
+    mantissa += (*q - '0') * weight;
+    weight /= 2;
+  }
+  long exponent = *q == 'E' || *q == 'e' ? std::strtol(q + 1, nullptr, 10) : 0;
+  if (mantissa == 0) fail(p, "this " + c.name + " gave no text to measure its size by");
+  return static_cast<double>(exponent) + std::log2(mantissa);
+}
+
+}  // namespace shell

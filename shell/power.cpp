@@ -1,0 +1,136 @@
+// `a ** b`: an int, a BigInt, a BigRat or a BigFloat (or a double) to an
+// int power, by squaring through the table, in place on the node's
+// temporary. A negative power of an integer is a BigRat; of a BigRat, exact;
+// of a BigFloat, at its precision. A power that would pass the plug-in's
+// bounds is an error here, before the plug-in would refuse a step of it.
+#include <cmath>
+#include <string>
+
+#include "shell/bridge.h"
+#include "shell/runner.h"
+
+namespace shell {
+
+namespace {
+
+// The plug-in's bounds (docs/reference.md, Bounds), less room for the words
+// that a product's operands are counted in.
+constexpr int64_t result_bits = int64_t{1} << 29;
+constexpr int64_t gcd_bits = int64_t{1} << 25;
+constexpr int64_t division_precision = int64_t{1} << 28;
+constexpr int64_t slack_bits = 256;
+
+int bitLength(uint64_t n) {
+  int bits = 0;
+  while (n) {
+    ++bits;
+    n >>= 1;
+  }
+  return bits;
+}
+
+uint64_t magnitude(int64_t n) { return n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
+
+}  // namespace
+
+int64_t Runner::exponentOf(const Pos& p, const Value& b) {
+  if (b.kind == Kind::integer) return b.i;
+  if (b.kind == Kind::object && &classOf(b) == bigint_ && get_int_) {
+    if (bridge_.operate(b.obj, Op::gt, INT32_MAX) || bridge_.operate(b.obj, Op::lt, INT32_MIN))
+      fail(p, "the exponent of '**' does not fit in an int");
+    return bridge_.callInt(b.obj, *get_int_, 0);
+  }
+  fail(p, "'**' takes an int or a BigInt exponent, not " + describe(b));
+}
+
+void Runner::power(const Pos& p, Value& a, Value& b, Value& t) {
+  int64_t e = exponentOf(p, b);
+  switch (a.kind) {
+    case Kind::integer: return intPower(p, a.i, e, t);
+    case Kind::real:
+      t.kind = Kind::real;
+      t.d = std::pow(a.d, static_cast<double>(e));
+      return;
+    case Kind::object: return objectPower(p, a, e, t);
+    default: fail(p, "'**' does not apply to " + describe(a));
+  }
+}
+
+void Runner::raise(ZOM_Object* acc, uint32_t e, Op by, const Value& base) {
+  for (int k = bitLength(e) - 2; k >= 0; --k) {
+    bridge_.operate(acc, Op::mul, acc);
+    if ((e >> k) & 1) apply(acc, by, base);
+  }
+}
+
+void Runner::intPower(const Pos& p, int32_t base, int64_t e, Value& t) {
+  uint64_t m = magnitude(base);
+  if (e >= 0 && (m <= 1 || static_cast<uint64_t>(e) * static_cast<uint64_t>(bitLength(m)) <= 62)) {
+    // In 64 bits: |base|^e < 2^62.
+    int64_t r = 1;
+    if (m == 1) r = base < 0 && (e & 1) ? -1 : 1;
+    else if (m == 0) r = e == 0 ? 1 : 0;
+    else
+      for (int64_t k = 0; k < e; ++k) r *= base;
+    if (r >= INT32_MIN && r <= INT32_MAX) {
+      t.kind = Kind::integer;
+      t.i = static_cast<int32_t>(r);
+    } else {
+      bigFrom(t, r, p);
+    }
+    return;
+  }
+  Value v;
+  v.kind = Kind::integer;
+  v.i = base;
+  objectPower(p, v, e, t);
+}
+
+void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
+  const ClassInfo* c = a.kind == Kind::object ? &classOf(a) : bigint_;
+  bool integer = c == bigint_;
+  bool negative = e < 0;
+  uint64_t n = magnitude(e);
+  // The class of the result: a negative power of an integer is a fraction.
+  const ClassInfo* r = integer && negative ? bigrat_ : c;
+  if (!r) fail(p, integer && negative ? "a negative power of an integer is a BigRat, and no BigRat class is loaded"
+                                      : "the result does not fit in an int, and no BigInt class is loaded");
+  bool zero = a.kind == Kind::integer ? a.i == 0 : bridge_.operate(a.obj, Op::eq, int32_t{0}) != 0;
+  if (negative && zero) fail(p, "division by zero: 0 to a negative power");
+  bool unit = a.kind == Kind::integer ? a.i == 1 || a.i == -1
+                                      : bridge_.operate(a.obj, Op::eq, int32_t{1}) || bridge_.operate(a.obj, Op::eq, int32_t{-1});
+  if (!zero && !unit && n > 1) {
+    // What the result would need, against the bound its steps meet.
+    if (r == bigfloat_) {
+      double bits = std::fabs(log2Of(a, p) * static_cast<double>(n));
+      if (bits + static_cast<double>(n) * 1e-12 + slack_bits >= static_cast<double>(result_bits))
+        fail(p, "'**': the power would pass the BigFloat exponent range of 2^(2^29)");
+      if (negative && precisionOf(a.obj) > division_precision)
+        fail(p, "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision");
+    } else {
+      int64_t base_bits = a.kind == Kind::integer ? bitLength(magnitude(a.i)) : bitsOf(a, p);
+      bool fraction = r == bigrat_;
+      double bits = static_cast<double>(base_bits) * static_cast<double>(n);
+      if (bits + slack_bits > static_cast<double>(fraction ? gcd_bits : result_bits))
+        fail(p, "'**': the power would have up to " + std::to_string(static_cast<long long>(bits)) +
+                    (fraction ? " bits, past the bound of 2^25 bits for a BigRat's parts together"
+                              : " bits, past the bound of 2^29 bits"));
+    }
+  }
+  ZOM_Object* o = prepare(t, *r, a.kind == Kind::object && r == c ? &a : nullptr, nullptr, p);
+  t.kind = Kind::none;
+  if (n == 0) {
+    bridge_.operate(o, Op::assign, int32_t{1});
+  } else if (negative) {
+    // acc = 1 / a, then squaring and dividing by a.
+    bridge_.operate(o, Op::assign, int32_t{1});
+    apply(o, Op::div, a);
+    raise(o, static_cast<uint32_t>(n), Op::div, a);
+  } else {
+    apply(o, Op::assign, a);
+    raise(o, static_cast<uint32_t>(n), Op::mul, a);
+  }
+  t.kind = Kind::object;
+}
+
+}  // namespace shell
