@@ -31,15 +31,7 @@ Op mirrored(Op op) {
   }
 }
 
-int hexDigitBits(char c) {
-  int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0;
-  int bits = 0;
-  while (v) {
-    ++bits;
-    v >>= 1;
-  }
-  return bits;
-}
+int hexValue(char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c - 'A' + 10; }
 
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -124,7 +116,7 @@ void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t,
   // as wide as the double.
   if (!bigfloat_) fail(p, "a BigInt and a double make a BigFloat, and no BigFloat class is loaded");
   const Value& x = exactly(d, *bigfloat_, p);
-  int64_t bits = bitsOf(object, p);
+  double bits = std::ceil(log2Size(object, p)) + 1;
   int32_t width = static_cast<int32_t>(bits < real_bits ? real_bits : bits > max_precision ? max_precision : bits);
   ZOM_Object* o = prepare(t, *bigfloat_, nullptr, nullptr, p);
   setPrecision(o, width);
@@ -143,7 +135,7 @@ void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t,
   t.kind = Kind::object;
 }
 
-int64_t Runner::bitsOf(const Value& v, const Pos& p) {
+double Runner::log2Size(const Value& v, const Pos& p) {
   const ClassInfo& c = classOf(v);
   bool switch_base = c.get_base && c.set_base;
   int32_t base = switch_base ? bridge_.callInt(v.obj, *c.get_base, 0) : 16;
@@ -151,19 +143,25 @@ int64_t Runner::bitsOf(const Value& v, const Pos& p) {
   const char* text = bridge_.toText(v.obj, text_);
   if (base != 16 && switch_base) bridge_.callInt(v.obj, *c.set_base, base);
   if (!text) fail(p, "this " + c.name + " gave no text to measure its size by");
-  // Each part: its leading digit's bits, and four for every digit after it.
-  int64_t bits = 0;
-  bool leading = true;
-  for (const char* q = text; *q; ++q) {
-    if (!isHexDigit(*q)) {
-      leading = true;
+  // Each part: its leading hexadecimal digits as a double, and four bits
+  // for every digit after them.
+  double size = 0;
+  for (const char* q = text; *q;) {
+    if (!isHexDigit(*q) || *q == '0') {
+      ++q;
       continue;
     }
-    if (leading && *q == '0') continue;
-    bits += leading ? hexDigitBits(*q) : 4;
-    leading = false;
+    double lead = 0;
+    int64_t rest = 0;
+    for (int k = 0; isHexDigit(*q); ++q, ++k) {
+      if (k < 13)
+        lead = lead * 16 + hexValue(*q);
+      else
+        ++rest;
+    }
+    size += std::log2(lead) + 4.0 * static_cast<double>(rest);
   }
-  return bits;
+  return size;
 }
 
 double Runner::log2Of(const Value& v, const Pos& p) {

@@ -108,12 +108,12 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
       if (negative && precisionOf(a.obj) > division_precision)
         fail(p, "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision");
     } else {
-      int64_t base_bits = a.kind == Kind::integer ? bitLength(magnitude(a.i)) : bitsOf(a, p);
+      double size = a.kind == Kind::integer ? std::log2(static_cast<double>(magnitude(a.i))) : log2Size(a, p);
       bool fraction = r == bigrat_;
-      double bits = static_cast<double>(base_bits) * static_cast<double>(n);
+      double bits = std::floor(size * static_cast<double>(n)) + 1;
       if (bits + slack_bits > static_cast<double>(fraction ? gcd_bits : result_bits))
-        fail(p, "'**': the power would have up to " + std::to_string(static_cast<long long>(bits)) +
-                    (fraction ? " bits, past the bound of 2^25 bits for a BigRat's parts together"
+        fail(p, "'**': the power would have " + std::to_string(static_cast<long long>(bits)) +
+                    (fraction ? " bits in its two parts, past the bound of 2^25 bits for a BigRat's parts together"
                               : " bits, past the bound of 2^29 bits"));
     }
   }

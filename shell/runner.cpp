@@ -328,11 +328,6 @@ const Value& Runner::divisorFor(const ClassInfo& cls, Op op, const Value& b, con
   return int_scratch_;
 }
 
-const Value& Runner::inPlaceOperand(Op op, const Value& x, const Value& y, const Pos& p) {
-  if (y.kind == Kind::real) return exactly(y.d, classOf(x), p);
-  return divisorFor(classOf(x), op, y, p);
-}
-
 void Runner::bigFrom(Value& t, int64_t n, const Pos& p) {
   if (!bigint_) fail(p, "the result does not fit in an int, and no BigInt class is loaded");
   ZOM_Object* o = prepare(t, *bigint_, nullptr, nullptr, p);
@@ -539,15 +534,23 @@ Runner::Flow Runner::exec(const Stmt& s) {
       if (x.kind == Kind::none) fail(s.pos, "'" + s.name + "' has no value");
       Value& y = operand(*s.expr);
       if (x.kind == Kind::object) {
+        if (y.kind == Kind::integer) {
+          if ((s.op == Op::div || s.op == Op::mod) && y.i <= 0) {
+            checkDivisor(s.op_pos, s.op, y);
+            apply(x.obj, s.op, divisorFor(classOf(x), s.op, y, s.op_pos));
+          } else {
+            bridge_.operate(x.obj, s.op, y.i);
+          }
+          return Flow::normal;
+        }
         // In place when the result is of x's class: a double makes a
         // BigInt a BigFloat, and takes part in arithmetic only.
         bool in_place = y.kind == Kind::object ? Bridge::sameClass(y.obj, x.obj) ||
                                                      bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority
-                        : y.kind == Kind::real ? &classOf(x) != bigint_ && s.op <= Op::div
-                                               : true;
+                                               : y.kind != Kind::real || (&classOf(x) != bigint_ && s.op <= Op::div);
         if (in_place) {
           if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.op_pos, s.op, y);
-          apply(x.obj, s.op, inPlaceOperand(s.op, x, y, s.op_pos));
+          apply(x.obj, s.op, y.kind == Kind::real ? exactly(y.d, classOf(x), s.op_pos) : y);
           return Flow::normal;
         }
       }

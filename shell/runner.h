@@ -109,8 +109,6 @@ class Runner {
   // A BigInt divides by a negative int as by the BigInt of it, so that `/`
   // and `%` floor for every integer: the divisor to use with `cls`.
   const Value& divisorFor(const ClassInfo& cls, Op op, const Value& b, const Pos& p);
-  // `x op= y` in place: y as x's object takes it.
-  const Value& inPlaceOperand(Op op, const Value& x, const Value& y, const Pos& p);
 
   // A double that meets an object (double_operands.cpp): made exactly into
   // an object of the result's class first.
@@ -121,9 +119,9 @@ class Runner {
   const Value& exactly(double d, const ClassInfo& cls, const Pos& p);
   void setPrecision(ZOM_Object* o, int32_t bits);
   int32_t precisionOf(ZOM_Object* o);
-  // The bits of a BigInt, or of a BigRat's two parts together, from the
-  // hexadecimal text form.
-  int64_t bitsOf(const Value& v, const Pos& p);
+  // log2 of a BigInt's magnitude, or the sum for a BigRat's two parts,
+  // from the hexadecimal text form (0 for 0).
+  double log2Size(const Value& v, const Pos& p);
   // log2 |v| of a BigFloat other than 0, to about 53 bits.
   double log2Of(const Value& v, const Pos& p);
 

@@ -78,6 +78,7 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       {"print 123456789012345678901234567890, -2147483648, classname(-2147483648)",
        "123456789012345678901234567890 -2147483648 int\n"},
       {"print 1.5, 2e-3, 0.1, 1 / 2.0, 7 % 2.5", "1.5 0.002 0.10000000000000001 0.5 2\n"},
+      {"print .5, 5., 5.e1, .5e-1, 1e5, 1E+2, 2. * 3", "0.5 5 50 0.050000000000000003 100000 100 6\n"},
       {"print \"a\\tb\\\"c\\\\\", \"x\\ny\"", "a\tb\"c\\ x\ny\n"},
       {"print", "\n"},
       {"# a comment\nprint 1; print 2 # and another\n\n", "1\n2\n"},
@@ -190,6 +191,30 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"x = \"a\" + 1", "'+' does not apply to a string", 1, 9},
       {"print 1.5 << 1", "'<<' needs ints or objects, not a double", 1, 11},
       {"print 1 << -1", "negative shift count", 1, 9},
+      // powers: the exponent, and what the result would need against the bounds
+      {"print 2 ** 1.5", "'**' takes an int or a BigInt exponent, not a double", 1, 9},
+      {"print BigInt(2) ** BigRat(2)", "'**' takes an int or a BigInt exponent, not a BigRat", 1, 17},
+      {"print 3 ** (BigInt(1) << 31)", "the exponent of '**' does not fit in an int", 1, 9},
+      {"print \"a\" ** 2", "'**' does not apply to a string", 1, 11},
+      {"print 0 ** -1", "division by zero: 0 to a negative power", 1, 9},
+      {"print BigFloat(0) ** -2", "division by zero: 0 to a negative power", 1, 19},
+      {"print 2 ** 536870800", "'**': the power would have 536870801 bits, past the bound of 2^29 bits", 1, 9},
+      {"print (BigInt(1) << 100) ** 6000000",
+       "'**': the power would have 600000001 bits, past the bound of 2^29 bits", 1, 26},
+      {"print 3 ** -22000000",
+       "'**': the power would have 34869176 bits in its two parts, past the bound of 2^25 bits for a BigRat's parts together", 1, 9},
+      {"print BigRat(\"5/3\") ** 12000000",
+       "'**': the power would have 46882688 bits in its two parts, past the bound of 2^25 bits for a BigRat's parts together", 1, 21},
+      {"print BigFloat(3) ** 400000000", "'**': the power would pass the BigFloat exponent range of 2^(2^29)", 1, 19},
+      {"print BigFloat(0.25) ** 300000000", "'**': the power would pass the BigFloat exponent range of 2^(2^29)", 1, 22},
+      // a double meets an object: arithmetic only, and only with a finite value
+      {"print BigInt(7) % 2.5", "'%' does not apply to a double and a BigInt", 1, 17},
+      {"print 1.5 & BigRat(1)", "'&' does not apply to a double and a BigRat", 1, 11},
+      {"x = BigFloat(1)\nx <<= 1.0", "'<<' does not apply to a double and a BigFloat", 2, 3},
+      {"print BigFloat(1) + 1e308 * 10", "a BigFloat cannot hold an infinity", 1, 19},
+      {"inf = 1e308 * 10\nx = BigRat(1)\nx -= inf - inf", "a BigRat cannot hold NaN", 3, 3},
+      {"print BigInt(1) * -(1e308 * 10)", "a BigFloat cannot hold an infinity", 1, 17},
+      {"print (1e308 * 10) / BigInt(2)", "a BigFloat cannot hold an infinity", 1, 20},
       {"for i in 0..2.5 { }", "a range runs over ints, and this is a double", 1, 13},
       {"x = BigFloat(1, 0)", "the precision must be at least 1 bit", 1, 17},
       // beyond what the plug-in takes (2^29 bits), and far beyond
@@ -216,7 +241,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
     std::snprintf(expected, sizeof expected, "t.rv:%u:%u: error: %s\n", c.line, c.column, c.message);
     EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), expected) << o.err;
     // The line itself and a caret under the column.
-    size_t caret = o.err.find('^');
+    size_t caret = o.err.rfind('^');
     ASSERT_NE(caret, std::string::npos);
     size_t line_start = o.err.rfind('\n', caret) + 1;
     EXPECT_EQ(caret - line_start, c.column - 1 + 2);
