@@ -290,8 +290,8 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
   if (cb && (!ca || cb->priority > ca->priority)) c = cb;
   if (op == Op::div || op == Op::mod) {
     checkDivisor(p, op, b);
-    const Value& d = divisorFor(*c, op, b, p);
-    if (&d != &b) return objectBinary(p, op, a, const_cast<Value&>(d), t, a_is_temp);
+    if (b.kind == Kind::integer && b.i < 0 && c == bigint_)
+      return objectBinary(p, op, a, const_cast<Value&>(divisorFor(*c, op, b, p)), t, a_is_temp);
   }
   if (isComparison(op) && ca == c) {
     // A comparison leaves its left operand as it was: no copy needed.
