@@ -99,14 +99,14 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
   if (negative && zero) fail(p, "division by zero: 0 to a negative power");
   bool unit = a.kind == Kind::integer ? a.i == 1 || a.i == -1
                                       : bridge_.operate(a.obj, Op::eq, int32_t{1}) || bridge_.operate(a.obj, Op::eq, int32_t{-1});
-  if (!zero && !unit && n > 1) {
+  if (negative && r == bigfloat_ && precisionOf(a.obj) > division_precision)
+    fail(p, "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision");
+  if (!zero && !unit && (n > 1 || negative)) {
     // What the result would need, against the bound its steps meet.
     if (r == bigfloat_) {
       double bits = std::fabs(log2Of(a, p) * static_cast<double>(n));
       if (bits + static_cast<double>(n) * 1e-12 + slack_bits >= static_cast<double>(result_bits))
         fail(p, "'**': the power would pass the BigFloat exponent range of 2^(2^29)");
-      if (negative && precisionOf(a.obj) > division_precision)
-        fail(p, "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision");
     } else {
       double size = a.kind == Kind::integer ? std::log2(static_cast<double>(magnitude(a.i))) : log2Size(a, p);
       bool fraction = r == bigrat_;
