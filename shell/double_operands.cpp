@@ -116,7 +116,7 @@ void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t,
   // as wide as the double.
   if (!bigfloat_) fail(p, "a BigInt and a double make a BigFloat, and no BigFloat class is loaded");
   const Value& x = exactly(d, *bigfloat_, p);
-  double bits = std::ceil(log2Size(object, p)) + 1;
+  double bits = withinInt(object) ? real_bits : std::ceil(log2Size(object, p)) + 1;
   int32_t width = static_cast<int32_t>(bits < real_bits ? real_bits : bits > max_precision ? max_precision : bits);
   ZOM_Object* o = prepare(t, *bigfloat_, nullptr, nullptr, p);
   setPrecision(o, width);
@@ -133,6 +133,10 @@ void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t,
     apply(o, op, x);
   }
   t.kind = Kind::object;
+}
+
+bool Runner::withinInt(const Value& bigint) {
+  return get_int_ && !bridge_.operate(bigint.obj, Op::gt, INT32_MAX) && !bridge_.operate(bigint.obj, Op::lt, INT32_MIN);
 }
 
 double Runner::log2Size(const Value& v, const Pos& p) {

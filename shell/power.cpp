@@ -36,8 +36,7 @@ uint64_t magnitude(int64_t n) { return n < 0 ? 0 - static_cast<uint64_t>(n) : st
 int64_t Runner::exponentOf(const Pos& p, const Value& b) {
   if (b.kind == Kind::integer) return b.i;
   if (b.kind == Kind::object && &classOf(b) == bigint_ && get_int_) {
-    if (bridge_.operate(b.obj, Op::gt, INT32_MAX) || bridge_.operate(b.obj, Op::lt, INT32_MIN))
-      fail(p, "the exponent of '**' does not fit in an int");
+    if (!withinInt(b)) fail(p, "the exponent of '**' does not fit in an int");
     return bridge_.callInt(b.obj, *get_int_, 0);
   }
   fail(p, "'**' takes an int or a BigInt exponent, not " + describe(b));
@@ -95,10 +94,17 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
   const ClassInfo* r = integer && negative ? bigrat_ : c;
   if (!r) fail(p, integer && negative ? "a negative power of an integer is a BigRat, and no BigRat class is loaded"
                                       : "the result does not fit in an int, and no BigInt class is loaded");
-  bool zero = a.kind == Kind::integer ? a.i == 0 : bridge_.operate(a.obj, Op::eq, int32_t{0}) != 0;
+  // An integer base within an int, as that int: its size needs no text.
+  bool small = a.kind == Kind::integer;
+  int32_t value = a.i;
+  if (!small && integer && withinInt(a)) {
+    small = true;
+    value = bridge_.callInt(a.obj, *get_int_, 0);
+  }
+  bool zero = small ? value == 0 : bridge_.operate(a.obj, Op::eq, int32_t{0}) != 0;
   if (negative && zero) fail(p, "division by zero: 0 to a negative power");
-  bool unit = a.kind == Kind::integer ? a.i == 1 || a.i == -1
-                                      : bridge_.operate(a.obj, Op::eq, int32_t{1}) || bridge_.operate(a.obj, Op::eq, int32_t{-1});
+  bool unit = small ? value == 1 || value == -1
+                    : bridge_.operate(a.obj, Op::eq, int32_t{1}) || bridge_.operate(a.obj, Op::eq, int32_t{-1});
   if (negative && r == bigfloat_ && precisionOf(a.obj) > division_precision)
     fail(p, "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision");
   if (!zero && !unit && (n > 1 || negative)) {
@@ -108,7 +114,7 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
       if (bits + static_cast<double>(n) * 1e-12 + slack_bits >= static_cast<double>(result_bits))
         fail(p, "'**': the power would pass the BigFloat exponent range of 2^(2^29)");
     } else {
-      double size = a.kind == Kind::integer ? std::log2(static_cast<double>(magnitude(a.i))) : log2Size(a, p);
+      double size = small ? std::log2(static_cast<double>(magnitude(value))) : log2Size(a, p);
       bool fraction = r == bigrat_;
       double bits = std::floor(size * static_cast<double>(n)) + 1;
       if (bits + slack_bits > static_cast<double>(fraction ? gcd_bits : result_bits))

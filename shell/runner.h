@@ -122,6 +122,9 @@ class Runner {
   // log2 of a BigInt's magnitude, or the sum for a BigRat's two parts,
   // from the hexadecimal text form (0 for 0).
   double log2Size(const Value& v, const Pos& p);
+  // Whether a BigInt lies within an int, for getInt to read (false
+  // without getInt).
+  bool withinInt(const Value& bigint);
   // log2 |v| of a BigFloat other than 0, to about 53 bits.
   double log2Of(const Value& v, const Pos& p);
 
