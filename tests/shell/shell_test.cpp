@@ -98,6 +98,10 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       {"x = BigInt(5)\ny = x\nx += 1\nprint y, x", "5 6\n"},
       {"x = BigInt(10)\nx /= 3\nprint x\nx %= 2\nprint x\nx -= 5\nx *= -2\nx <<= 3\nprint x", "3\n1\n64\n"},
       {"x = 5\nx += BigRat(\"1/2\")\nprint x, classname(x)", "11/2 BigRat\n"},
+      // in place: a negative int divisor floors, a double takes part exactly
+      {"x = BigInt(-7)\nx /= -2\ny = BigInt(7)\ny %= -2\nprint x, y, BigInt(-7) % -2147483648", "3 -1 -7\n"},
+      {"x = BigRat(1)\nx -= 0.75\ny = BigFloat(1)\ny *= 0.1\nz = BigInt(3)\nz /= 0.5\nprint x, y == 0.1, z, classname(z)",
+       "1/4 1 6. BigFloat\n"},
       {"x = BigInt(1)\nx += BigFloat(0.5)\nprint classname(x)", "BigFloat\n"},
       // a BigFloat result keeps the precision of its operands
       {"x = BigFloat(1, 1000)\ny = x / 3\ny.setDigits(60)\nprint y, x.getPrecision() == y.getPrecision()",
