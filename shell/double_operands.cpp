@@ -88,7 +88,7 @@ void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t,
     t.i = answer;
     return;
   }
-  if (op > Op::div) fail(p, std::string("'") + opText(op) + "' does not apply to a double and " + describe(object));
+  if (!isArithmetic(op)) fail(p, std::string("'") + opText(op) + "' does not apply to a double and " + describe(object));
   if (op == Op::div) checkDivisor(p, op, b);
   const ClassInfo& c = classOf(object);
   if (&c != bigint_) {

@@ -17,6 +17,8 @@ const char* opText(Op op) {
 
 bool isComparison(Op op) { return op >= Op::lt && op <= Op::ne; }
 
+bool isArithmetic(Op op) { return op <= Op::div; }
+
 namespace {
 
 // Precedence of the binary operators, as in C: higher binds tighter.

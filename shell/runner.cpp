@@ -547,7 +547,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
         // BigInt a BigFloat, and takes part in arithmetic only.
         bool in_place = y.kind == Kind::object ? Bridge::sameClass(y.obj, x.obj) ||
                                                      bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority
-                                               : y.kind != Kind::real || (&classOf(x) != bigint_ && s.op <= Op::div);
+                                               : y.kind != Kind::real || (&classOf(x) != bigint_ && isArithmetic(s.op));
         if (in_place) {
           if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.op_pos, s.op, y);
           apply(x.obj, s.op, y.kind == Kind::real ? exactly(y.d, classOf(x), s.op_pos) : y);

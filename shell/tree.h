@@ -27,6 +27,7 @@ enum class Op : uint8_t { add, sub, mul, div, mod, shl, shr, lt, le, gt, ge, eq,
 
 const char* opText(Op op);
 bool isComparison(Op op);
+bool isArithmetic(Op op);  // + - * /
 
 struct Slot {
   bool global = false;
