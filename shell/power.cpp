@@ -29,6 +29,12 @@ int bitLength(uint64_t n) {
   return bits;
 }
 
+int popCount(uint64_t n) {
+  int count = 0;
+  for (; n; n &= n - 1) ++count;
+  return count;
+}
+
 uint64_t magnitude(int64_t n) { return n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
 
 }  // namespace
@@ -105,8 +111,20 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
   if (negative && zero) fail(p, "division by zero: 0 to a negative power");
   bool unit = small ? value == 1 || value == -1
                     : bridge_.operate(a.obj, Op::eq, int32_t{1}) || bridge_.operate(a.obj, Op::eq, int32_t{-1});
-  if (negative && r == bigfloat_ && precisionOf(a.obj) > division_precision)
-    fail(p, "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision");
+  if (r == bigfloat_) {
+    int64_t precision = precisionOf(a.obj);
+    if (negative && precision > division_precision)
+      fail(p, "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision");
+    // Every step works at the full precision: together the steps may take
+    // as long as one product at the precision bound, a division counting
+    // as two products.
+    int64_t division = negative ? 2 : 1;
+    int64_t products = (n > 1 ? bitLength(n) - 1 + (popCount(n) - 1) * division : 0) + (negative ? 2 : 0);
+    if (products > 1 && static_cast<double>(precision) * static_cast<double>(products) > static_cast<double>(result_bits))
+      fail(p, "'**': the power takes " + std::to_string(static_cast<long long>(products)) + " products at " +
+                  std::to_string(static_cast<long long>(precision)) +
+                  " bits of precision, more time than one product at the bound of 2^29 bits");
+  }
   if (!zero && !unit && (n > 1 || negative)) {
     // What the result would need, against the bound its steps meet.
     if (r == bigfloat_) {

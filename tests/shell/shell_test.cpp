@@ -209,6 +209,11 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
        "'**': the power would have 34869176 bits in its two parts, past the bound of 2^25 bits for a BigRat's parts together", 1, 9},
       {"print BigRat(\"5/3\") ** 12000000",
        "'**': the power would have 46882688 bits in its two parts, past the bound of 2^25 bits for a BigRat's parts together", 1, 21},
+      {"x = BigFloat(1, 268435456)\ny = x ** 5",
+       "'**': the power takes 3 products at 268435456 bits of precision, more time than one product at the bound of 2^29 bits",
+       2, 7},
+      {"x = BigFloat(3, 268435457)\ny = x ** -1",
+       "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision", 2, 7},
       {"print BigFloat(3) ** 400000000", "'**': the power would pass the BigFloat exponent range of 2^(2^29)", 1, 19},
       {"print BigFloat(0.25) ** 300000000", "'**': the power would pass the BigFloat exponent range of 2^(2^29)", 1, 22},
       // a double meets an object: arithmetic only, and only with a finite value
