@@ -1,6 +1,6 @@
 // The slowest operations a script can make, each at the largest size its
 // bound admits, called as a host calls them (through the loaded plug-in's
-// table). Each should take about 10 s or less; the README lists the figures.
+// table). Each should take about 10 s or less; docs/testing.md lists the figures.
 // Run: build/ravlo-time-bounds-bench (about two minutes, several GB).
 #include <benchmark/benchmark.h>
 #include <gmp.h>

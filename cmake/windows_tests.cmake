@@ -11,6 +11,9 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tests/msvc/CMakeLists.txt)
   add_subdirectory(tests/msvc)
 endif()
 
+# Hosts in C through include/ravlo.h, built as a Windows host is built.
+add_subdirectory(tests/c_host)
+
 # The DLL's import and export tables, read with objdump -p on this machine.
 find_program(RAVLO_OBJDUMP NAMES ${RAVLO_MINGW_TRIPLE}-objdump objdump REQUIRED)
 add_test(NAME dll_exports

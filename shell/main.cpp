@@ -47,6 +47,10 @@ bool readAll(std::FILE* in, std::string& text) {
 
 int main(int argc, char** argv) {
   ShellOptions options;
+#ifdef RAVLO_INSTALLED_PLUGIN_PATH
+  // The installed shell loads the installed plug-in unless told otherwise.
+  options.plugin_path = RAVLO_INSTALLED_PLUGIN_PATH;
+#endif
   const char* file = nullptr;
   const char* code = nullptr;
   for (int i = 1; i < argc; ++i) {
