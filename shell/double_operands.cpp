@@ -39,8 +39,12 @@ const char* nonFinite(double d) { return std::isnan(d) ? "NaN" : "an infinity"; 
 
 }  // namespace
 
-const Value& Runner::exactly(double d, const ClassInfo& cls, const Pos& p) {
+void Runner::refuseNonFinite(double d, const ClassInfo& cls, const Pos& p) {
   if (!std::isfinite(d)) fail(p, "a " + cls.name + " cannot hold " + nonFinite(d));
+}
+
+const Value& Runner::exactly(double d, const ClassInfo& cls, const Pos& p) {
+  refuseNonFinite(d, cls, p);
   Value& s = &cls == bigrat_ ? rat_scratch_ : float_scratch_;
   ZOM_Object* o = prepare(s, cls, nullptr, nullptr, p);
   bridge_.operate(o, Op::assign, d);
@@ -94,7 +98,7 @@ void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t,
   if (&c != bigint_) {
     if (real_left) {
       // Assigning a double is exact.
-      if (!std::isfinite(d)) exactly(d, c, p);
+      refuseNonFinite(d, c, p);
       ZOM_Object* o = prepare(t, c, &b, nullptr, p);
       bridge_.operate(o, Op::assign, d);
       apply(o, op, b);

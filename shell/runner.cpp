@@ -755,6 +755,7 @@ void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
 
 void Runner::construct(const Expr& e, Value& t) {
   Value& v = need(*e.args[0], eval(*e.args[0]));
+  if (v.kind == Kind::real) refuseNonFinite(v.d, *e.cls, e.args[0]->pos);
   int32_t bits = 0;
   if (e.args.size() == 2) {
     Value& b = need(*e.args[1], eval(*e.args[1]));

@@ -117,6 +117,7 @@ class Runner {
   // d exactly as an object of `cls` (BigRat or BigFloat), in a scratch
   // value of the runner's; an error for NaN and the infinities.
   const Value& exactly(double d, const ClassInfo& cls, const Pos& p);
+  void refuseNonFinite(double d, const ClassInfo& cls, const Pos& p);
   void setPrecision(ZOM_Object* o, int32_t bits);
   int32_t precisionOf(ZOM_Object* o);
   // log2 of a BigInt's magnitude, or the sum for a BigRat's two parts,

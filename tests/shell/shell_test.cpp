@@ -223,6 +223,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print BigFloat(1) + 1e308 * 10", "a BigFloat cannot hold an infinity", 1, 19},
       {"inf = 1e308 * 10\nx = BigRat(1)\nx -= inf - inf", "a BigRat cannot hold NaN", 3, 3},
       {"print BigInt(1) * -(1e308 * 10)", "a BigFloat cannot hold an infinity", 1, 17},
+      {"x = 1e308 * 10\ny = BigInt(x - x)", "a BigInt cannot hold NaN", 2, 14},
       {"print (1e308 * 10) / BigInt(2)", "a BigFloat cannot hold an infinity", 1, 20},
       {"for i in 0..2.5 { }", "a range runs over ints, and this is a double", 1, 13},
       {"x = BigFloat(1, 0)", "the precision must be at least 1 bit", 1, 17},
