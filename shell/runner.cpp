@@ -270,9 +270,18 @@ void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
 // --- operators ---
 
 void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
-  if (a.kind == Kind::object || b.kind == Kind::object) return objectBinary(p, op, a, b, t, a_is_temp);
-  if (a.kind == Kind::integer && b.kind == Kind::integer) return intBinary(p, op, a.i, b.i, t);
+  // The common cases first, as calls that need no frame here.
+  if (a.kind == Kind::object || b.kind == Kind::object) {
+    if (op != Op::pow && a.kind != Kind::real && b.kind != Kind::real) return objectBinary(p, op, a, b, t, a_is_temp);
+  } else if (a.kind == Kind::integer && b.kind == Kind::integer) {
+    return intBinary(p, op, a.i, b.i, t);
+  }
+  mixedBinary(p, op, a, b, t, a_is_temp);
+}
+
+void Runner::mixedBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
   if (op == Op::pow) return power(p, a, b, t);
+  if (a.kind == Kind::object || b.kind == Kind::object) return realObjectBinary(p, op, a, b, t, a_is_temp);
   bool a_number = a.kind == Kind::integer || a.kind == Kind::real;
   bool b_number = b.kind == Kind::integer || b.kind == Kind::real;
   if (a_number && b_number)
@@ -281,18 +290,17 @@ void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is
   fail(p, std::string("'") + opText(op) + "' does not apply to " + describe(odd));
 }
 
-void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
-  if (op == Op::pow) return power(p, a, b, t);
-  if (a.kind == Kind::real || b.kind == Kind::real) return realObjectBinary(p, op, a, b, t, a_is_temp);
+void Runner::objectBinary(const Pos& p, Op op, Value& a, const Value& operand, Value& t, bool a_is_temp) {
   const ClassInfo* ca = a.kind == Kind::object ? bridge_.classOf(a.obj) : nullptr;
-  const ClassInfo* cb = b.kind == Kind::object ? bridge_.classOf(b.obj) : nullptr;
+  const ClassInfo* cb = operand.kind == Kind::object ? bridge_.classOf(operand.obj) : nullptr;
   const ClassInfo* c = ca;
   if (cb && (!ca || cb->priority > ca->priority)) c = cb;
+  const Value* divisor = &operand;
   if (op == Op::div || op == Op::mod) {
-    checkDivisor(p, op, b);
-    if (b.kind == Kind::integer && b.i < 0 && c == bigint_)
-      return objectBinary(p, op, a, const_cast<Value&>(divisorFor(*c, op, b, p)), t, a_is_temp);
+    checkDivisor(p, op, operand);
+    if (operand.kind == Kind::integer && operand.i < 0 && c == bigint_) divisor = &divisorFor(*c, op, operand, p);
   }
+  const Value& b = *divisor;
   if (isComparison(op) && ca == c) {
     // A comparison leaves its left operand as it was: no copy needed.
     int32_t answer = apply(a.obj, op, b);

@@ -101,7 +101,9 @@ class Runner {
   // `a_is_temp`: a is the temporary of the left operand's node, which the
   // operator may take over.
   void binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
-  void objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
+  // The rest: powers, doubles, and operands an operator does not apply to.
+  void mixedBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
+  void objectBinary(const Pos& p, Op op, Value& a, const Value& b, Value& t, bool a_is_temp);
   void intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t);
   void realBinary(const Pos& p, Op op, double a, double b, Value& t);
   void bigFrom(Value& t, int64_t n, const Pos& p);
