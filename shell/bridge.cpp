@@ -142,6 +142,10 @@ void Bridge::readClass(ZOM_Object* templ) {
   cls->templ = templ;
   const char* name = callAt<const char*>(templ, pos_zomClassName);
   cls->name = name ? name : "?";
+  cls->family = cls->name == "BigInt"     ? Family::integer
+                : cls->name == "BigRat"   ? Family::fraction
+                : cls->name == "BigFloat" ? Family::floating
+                                          : Family::other;
   cls->priority = callAt<uint32_t>(templ, pos_zomOperatorPriority);
   by_id_[cls->id] = cls.get();
   uint32_t count = callAt<uint32_t>(templ, pos_zomMethodGetNum);

@@ -16,6 +16,7 @@
 #include "interface/object.h"
 #include "interface/object_positions.h"
 #include "interface/value.h"
+#include "shell/sizes.h"
 #include "shell/tree.h"
 
 namespace shell {
@@ -67,6 +68,7 @@ struct ClassInfo {
   std::string name;
   ZOM_Object* templ = nullptr;
   uint32_t priority = 0;
+  Family family = Family::other;
   std::vector<Method> methods;
   // Per-object settings that a copy or a result carries over (the precision
   // and the digit count of a BigFloat): a getter and a setter taking one int.

@@ -10,6 +10,7 @@
 
 #include "shell/bridge.h"
 #include "shell/runner.h"
+#include "shell/sizes.h"
 
 namespace shell {
 
@@ -43,13 +44,31 @@ void Runner::refuseNonFinite(double d, const ClassInfo& cls, const Pos& p) {
   if (!std::isfinite(d)) fail(p, "a " + cls.name + " cannot hold " + nonFinite(d));
 }
 
-const Value& Runner::exactly(double d, const ClassInfo& cls, const Pos& p) {
+Value& Runner::exactly(double d, const ClassInfo& cls, const Pos& p) {
   refuseNonFinite(d, cls, p);
-  Value& s = &cls == bigrat_ ? rat_scratch_ : float_scratch_;
+  bool floating = &cls == bigfloat_;
+  Value& s = floating ? float_scratch_ : rat_scratch_;
   ZOM_Object* o = prepare(s, cls, nullptr, nullptr, p);
+  // One digit, so that the result's digit count is the other operand's.
+  if (floating) setDigits(o, 1);
   bridge_.operate(o, Op::assign, d);
   s.kind = Kind::object;
+  setBits(s, floating ? real_bits : double_bits);
   return s;
+}
+
+Value& Runner::widened(const Value& bigint, int32_t bits, const Pos& p) {
+  ZOM_Object* o = prepare(wide_scratch_, *bigfloat_, nullptr, nullptr, p);
+  setPrecision(o, bits);  // and the class's digit count: the result's
+  apply(o, Op::assign, bigint);
+  wide_scratch_.kind = Kind::object;
+  setBits(wide_scratch_, static_cast<uint64_t>(bits));
+  return wide_scratch_;
+}
+
+void Runner::setDigits(ZOM_Object* o, int32_t digits) {
+  for (const ClassInfo::Setting& s : bigfloat_->settings)
+    if (s.set->name == "setDigits") bridge_.callInt(o, *s.set, digits);
 }
 
 void Runner::setPrecision(ZOM_Object* o, int32_t bits) {
@@ -96,47 +115,16 @@ void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t,
   if (op == Op::div) checkDivisor(p, op, b);
   const ClassInfo& c = classOf(object);
   if (&c != bigint_) {
-    if (real_left) {
-      // Assigning a double is exact.
-      refuseNonFinite(d, c, p);
-      ZOM_Object* o = prepare(t, c, &b, nullptr, p);
-      bridge_.operate(o, Op::assign, d);
-      apply(o, op, b);
-    } else {
-      const Value& x = exactly(d, c, p);
-      if (a_is_temp) {
-        std::swap(t, a);
-        adjustSettings(t.obj, c, &t, nullptr);
-      } else {
-        ZOM_Object* o = prepare(t, c, &a, nullptr, p);
-        apply(o, Op::assign, a);
-      }
-      apply(t.obj, op, x);
-    }
-    t.kind = Kind::object;
-    return;
+    Value& x = exactly(d, c, p);
+    return real_left ? objectBinary(p, op, x, b, t, false) : objectBinary(p, op, a, x, t, a_is_temp);
   }
   // A BigInt and a double: a BigFloat as wide as the BigInt, and at least
-  // as wide as the double.
+  // as wide as the double (the plug-in would take the BigInt at 64 bits).
   if (!bigfloat_) fail(p, "a BigInt and a double make a BigFloat, and no BigFloat class is loaded");
-  const Value& x = exactly(d, *bigfloat_, p);
+  Value& x = exactly(d, *bigfloat_, p);
   double bits = withinInt(object) ? real_bits : std::ceil(log2Size(object, p)) + 1;
-  int32_t width = static_cast<int32_t>(bits < real_bits ? real_bits : bits > max_precision ? max_precision : bits);
-  ZOM_Object* o = prepare(t, *bigfloat_, nullptr, nullptr, p);
-  setPrecision(o, width);
-  if (real_left) {
-    apply(o, Op::assign, x);
-    // The BigInt as a BigFloat of its own width: the plug-in would take it
-    // at 64 bits.
-    ZOM_Object* wide = prepare(float_scratch_, *bigfloat_, nullptr, nullptr, p);
-    setPrecision(wide, width);
-    apply(wide, Op::assign, object);
-    apply(o, op, float_scratch_);
-  } else {
-    apply(o, Op::assign, object);
-    apply(o, op, x);
-  }
-  t.kind = Kind::object;
+  Value& wide = widened(object, static_cast<int32_t>(bits > max_precision ? max_precision : bits < real_bits ? real_bits : bits), p);
+  return real_left ? objectBinary(p, op, x, wide, t, false) : objectBinary(p, op, wide, x, t, false);
 }
 
 bool Runner::withinInt(const Value& bigint) {

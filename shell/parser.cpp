@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "shell/bounds.h"
 #include "shell/bridge.h"
 #include "shell/lexer.h"
 
@@ -515,14 +516,29 @@ class Compiler {
     ZOM_Object* o = bridge_.make(*big);
     if (!o) fail(p, "the plug-in made no BigInt for this literal");
     constants_.push_back(o);
+    size_t length = digits.size() - (digits[0] == '-' ? 1 : 0);
+    if (digits.size() + 1 > bounds::text_bytes)
+      fail(p, "integer literal of " + std::to_string(length) + " digits refused: past the " +
+                  std::to_string(bounds::text_bytes - 1) + " bytes a text may hold");
     ZOM_Object* text = bridge_.newString(digits.c_str());
     if (big->set_base) bridge_.callInt(o, *big->set_base, radix);
-    bridge_.operate(o, Op::assign, text);
+    const Method* set = big->method("setString");
+    bool read = true;
+    if (set && set->param_count == 1 && set->params[0] == Param::object && set->result == Result::integer) {
+      Argument arg;
+      arg.object = text;
+      read = bridge_.call(o, *set, &arg).i != 0;
+    } else {
+      bridge_.operate(o, Op::assign, text);
+    }
     if (big->set_base) bridge_.callInt(o, *big->set_base, base);
     bridge_.destroy(text);
+    if (!read) fail(p, "integer literal refused by the plug-in");
     auto e = node(ExprKind::constant, p);
     e->constant.kind = Kind::object;
     e->constant.obj = o;
+    // Digits of radix 10 hold under 3.33 bits each, of radix 16 four.
+    setBits(e->constant, radix == 16 ? length * 4 : length * 3322 / 1000 + 1);
     return e;
   }
 

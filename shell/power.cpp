@@ -6,19 +6,17 @@
 #include <cmath>
 #include <string>
 
+#include "shell/bounds.h"
 #include "shell/bridge.h"
 #include "shell/runner.h"
+#include "shell/sizes.h"
 
 namespace shell {
 
 namespace {
 
-// The plug-in's bounds (docs/reference.md, Bounds), less room for the words
-// that a product's operands are counted in.
-constexpr int64_t result_bits = int64_t{1} << 29;
-constexpr int64_t gcd_bits = int64_t{1} << 25;
-constexpr int64_t division_precision = int64_t{1} << 28;
-constexpr int64_t slack_bits = 256;
+// Room below a bound for the words that a product's operands are counted in.
+constexpr uint64_t slack_bits = 256;
 
 int bitLength(uint64_t n) {
   int bits = 0;
@@ -111,35 +109,42 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
   if (negative && zero) fail(p, "division by zero: 0 to a negative power");
   bool unit = small ? value == 1 || value == -1
                     : bridge_.operate(a.obj, Op::eq, int32_t{1}) || bridge_.operate(a.obj, Op::eq, int32_t{-1});
+  uint64_t bits = unknown_bits;  // of the result, when known
   if (r == bigfloat_) {
-    int64_t precision = precisionOf(a.obj);
-    if (negative && precision > division_precision)
-      fail(p, "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision");
+    uint64_t precision = static_cast<uint64_t>(precisionOf(a.obj));
+    bits = precision;
+    if (negative && precision > bounds::division_bits)
+      fail(p, "power refused: a negative power divides, at a precision of " + std::to_string(precision) +
+                  " bits, past the division bound of " + std::to_string(bounds::division_bits) + " bits");
     // Every step works at the full precision: together the steps may take
     // as long as one product at the precision bound, a division counting
     // as two products.
-    int64_t division = negative ? 2 : 1;
-    int64_t products = (n > 1 ? bitLength(n) - 1 + (popCount(n) - 1) * division : 0) + (negative ? 2 : 0);
-    if (products > 1 && static_cast<double>(precision) * static_cast<double>(products) > static_cast<double>(result_bits))
-      fail(p, "'**': the power takes " + std::to_string(static_cast<long long>(products)) + " products at " +
-                  std::to_string(static_cast<long long>(precision)) +
-                  " bits of precision, more time than one product at the bound of 2^29 bits");
-  }
-  if (!zero && !unit && (n > 1 || negative)) {
-    // What the result would need, against the bound its steps meet.
-    if (r == bigfloat_) {
-      double bits = std::fabs(log2Of(a, p) * static_cast<double>(n));
-      if (bits + static_cast<double>(n) * 1e-12 + slack_bits >= static_cast<double>(result_bits))
-        fail(p, "'**': the power would pass the BigFloat exponent range of 2^(2^29)");
-    } else {
-      double size = small ? std::log2(static_cast<double>(magnitude(value))) : log2Size(a, p);
-      bool fraction = r == bigrat_;
-      double bits = std::floor(size * static_cast<double>(n)) + 1;
-      if (bits + slack_bits > static_cast<double>(fraction ? gcd_bits : result_bits))
-        fail(p, "'**': the power would have " + std::to_string(static_cast<long long>(bits)) +
-                    (fraction ? " bits in its two parts, past the bound of 2^25 bits for a BigRat's parts together"
-                              : " bits, past the bound of 2^29 bits"));
+    uint64_t division = negative ? 2 : 1;
+    uint64_t products = (n > 1 ? bitLength(n) - 1 + (popCount(n) - 1) * division : 0) + (negative ? 2 : 0);
+    if (products > 1 && precision * products > bounds::result_bits)
+      fail(p, "power refused: " + std::to_string(products) + " products at a precision of " + std::to_string(precision) +
+                  " bits take longer than one at the bound of " + std::to_string(bounds::result_bits) + " bits");
+    if (!zero && !unit && (n > 1 || negative)) {
+      double range = std::fabs(log2Of(a, p) * static_cast<double>(n));
+      if (range + static_cast<double>(n) * 1e-12 + slack_bits >= static_cast<double>(bounds::result_bits))
+        fail(p, "power refused: the result would leave the exponent range of 2^29 bits");
     }
+  } else if (!zero && !unit && (n > 1 || negative)) {
+    // What the result would need, against the bound its steps meet: the
+    // result size for an integer, the gcd bound for a fraction's parts.
+    double size = small ? std::log2(static_cast<double>(magnitude(value))) : log2Size(a, p);
+    bool fraction = r == bigrat_;
+    bits = static_cast<uint64_t>(std::floor(size * static_cast<double>(n))) + 1;
+    if (fraction && bits + slack_bits > bounds::gcd_bits)
+      fail(p, "power refused: the parts together would have " + std::to_string(bits) + " bits, past the gcd bound of " +
+                  std::to_string(bounds::gcd_bits) + " bits");
+    if (!fraction && bits + slack_bits > bounds::result_bits)
+      fail(p, "power refused: the result would have " + std::to_string(bits) + " bits, past the bound of " +
+                  std::to_string(bounds::result_bits) + " bits");
+  }
+  if (size_limit_ && bits != unknown_bits) {
+    if (bits > size_limit_) failLimit(p, "power", bits);
+    paySize(p, bits);
   }
   ZOM_Object* o = prepare(t, *r, a.kind == Kind::object && r == c ? &a : nullptr, nullptr, p);
   t.kind = Kind::none;
@@ -155,6 +160,7 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
     raise(o, static_cast<uint32_t>(n), Op::mul, a);
   }
   t.kind = Kind::object;
+  setBits(t, bits);
 }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "shell/bounds.h"
 #include "shell/bridge.h"
 #include "shell/platform.h"
 
@@ -38,8 +39,13 @@ bool fitsInt(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 
 }  // namespace
 
-Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit)
-    : bridge_(bridge), program_(program), out_(out), err_(err), step_limit_(step_limit) {
+Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit,
+               uint64_t size_limit)
+    : bridge_(bridge), program_(program), out_(out), err_(err), step_limit_(step_limit), size_limit_(size_limit) {
+  // Under a size limit, every operation is checked and pays steps, one and
+  // one more for each 256th of the limit it holds (refusals.cpp).
+  watch_bits_ = size_limit && size_limit / 256 < bounds::watch_bits ? size_limit / 256 + 1 : bounds::watch_bits;
+  gate_words_ = size_limit ? 0 : static_cast<uint32_t>(watch_bits_ / 64);
   frames_.push_back(std::make_unique<Frame>());
   text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
@@ -52,6 +58,10 @@ Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err,
 Runner::~Runner() {
   releaseAll();
   bridge_.destroy(text_);
+  for (Scale& s : scales_) {
+    bridge_.destroy(s.plus);
+    bridge_.destroy(s.minus);
+  }
 }
 
 void Runner::release(Value& v) {
@@ -65,7 +75,7 @@ void Runner::releaseAll() {
   for (auto& frame : frames_)
     for (Value& v : *frame) release(v);
   release(return_value_);
-  for (Value* v : {&int_scratch_, &rat_scratch_, &float_scratch_}) release(*v);
+  for (Value* v : {&int_scratch_, &rat_scratch_, &float_scratch_, &wide_scratch_}) release(*v);
 }
 
 void Runner::run(const Unit& unit) {
@@ -162,6 +172,8 @@ void Runner::copyInto(Value& dst, const Value& src, const Pos& p) {
       ZOM_Object* o = prepare(dst, classOf(src), &src, nullptr, p);
       apply(o, Op::assign, src);
       dst.kind = Kind::object;
+      setBits(dst, bitsOf(src));
+      if (bitsOf(src) > watch_bits_) checkCopy(p, dst, src);
       return;
     }
     case Kind::none: break;
@@ -184,10 +196,12 @@ bool Runner::truth(const Expr& e, Value& v) {
 const char* Runner::objectText(const Value& v, const Pos& p) {
   const char* text = bridge_.toText(v.obj, text_);
   if (!text) fail(p, classOf(v).name + " gave no text (a radix without digits, or a text too long for a string)");
+  payText(p, text);
   return text;
 }
 
 void Runner::printValue(std::string& line, const Value& v, const Pos& p) {
+  if (size_limit_) pay(p, 1);
   char number[40];
   switch (v.kind) {
     case Kind::integer:
@@ -221,6 +235,7 @@ ZOM_Object* Runner::prepare(Value& t, const ClassInfo& cls, const Value* a, cons
     if (!o) fail(p, "the plug-in made no " + cls.name);
     t.obj = o;
   }
+  setBits(t, unknown_bits);  // until the caller knows better
   adjustSettings(o, cls, a, b);
   return o;
 }
@@ -290,23 +305,30 @@ void Runner::mixedBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool
   fail(p, std::string("'") + opText(op) + "' does not apply to " + describe(odd));
 }
 
-void Runner::objectBinary(const Pos& p, Op op, Value& a, const Value& operand, Value& t, bool a_is_temp) {
+void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& operand, Value& t, bool a_is_temp) {
   const ClassInfo* ca = a.kind == Kind::object ? bridge_.classOf(a.obj) : nullptr;
   const ClassInfo* cb = operand.kind == Kind::object ? bridge_.classOf(operand.obj) : nullptr;
   const ClassInfo* c = ca;
   if (cb && (!ca || cb->priority > ca->priority)) c = cb;
-  const Value* divisor = &operand;
+  Value* divisor = &operand;
   if (op == Op::div || op == Op::mod) {
     checkDivisor(p, op, operand);
     if (operand.kind == Kind::integer && operand.i < 0 && c == bigint_) divisor = &divisorFor(*c, op, operand, p);
   }
-  const Value& b = *divisor;
+  Value& b = *divisor;
+  if (op == Op::shl || op == Op::shr) checkShift(p, *c, op, a, b);
   if (isComparison(op) && ca == c) {
     // A comparison leaves its left operand as it was: no copy needed.
     int32_t answer = apply(a.obj, op, b);
     t.kind = Kind::integer;
     t.i = answer;
     return;
+  }
+  uint32_t words = comparing(op) ? 0 : estimateWords(op, a, b);
+  if (__builtin_expect(words > gate_words_, 0)) {
+    uint64_t bits = remeasure(op, a, b);
+    if (bits > gate_words_ * 64) return guardedBinary(p, op, *c, a, b, t, bits);
+    words = static_cast<uint32_t>(bits / 64);
   }
   if (a_is_temp && ca == c && !isComparison(op)) {
     // The left operand is a temporary no one else reads: take its object
@@ -315,6 +337,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, const Value& operand, V
     adjustSettings(t.obj, *c, &t, &b);
     apply(t.obj, op, b);
     t.kind = Kind::object;
+    setWords(t, words);
     return;
   }
   ZOM_Object* o = prepare(t, *c, &a, &b, p);
@@ -325,14 +348,16 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, const Value& operand, V
     t.i = answer;
   } else {
     t.kind = Kind::object;
+    setWords(t, words);
   }
 }
 
-const Value& Runner::divisorFor(const ClassInfo& cls, Op op, const Value& b, const Pos& p) {
+Value& Runner::divisorFor(const ClassInfo& cls, Op op, Value& b, const Pos& p) {
   if (&cls != bigint_ || b.kind != Kind::integer || b.i >= 0 || (op != Op::div && op != Op::mod)) return b;
   ZOM_Object* o = prepare(int_scratch_, cls, nullptr, nullptr, p);
   bridge_.operate(o, Op::assign, b.i);
   int_scratch_.kind = Kind::object;
+  setBits(int_scratch_, intBits(b.i));
   return int_scratch_;
 }
 
@@ -348,6 +373,7 @@ void Runner::bigFrom(Value& t, int64_t n, const Pos& p) {
   bridge_.operate(o, Op::shl, int32_t{16});
   bridge_.operate(o, Op::add, static_cast<int32_t>(lo & 0xFFFFu));
   t.kind = Kind::object;
+  setBits(t, 64);
 }
 
 void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
@@ -375,10 +401,17 @@ void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
         r = x * (int64_t{1} << b);
       } else {
         if (!bigint_) fail(p, "the result does not fit in an int, and no BigInt class is loaded");
+        uint64_t bits = intBits(a) + static_cast<uint64_t>(b);
+        if (size_limit_ && bits > size_limit_) failLimit(p, "shift", bits);
+        if (bits > bounds::result_bits)
+          fail(p, "shift refused: the result would have " + std::to_string(bits) + " bits, past the bound of " +
+                      std::to_string(bounds::result_bits) + " bits");
         ZOM_Object* o = prepare(t, *bigint_, nullptr, nullptr, p);
         bridge_.operate(o, Op::assign, a);
         bridge_.operate(o, Op::shl, b);
         t.kind = Kind::object;
+        setBits(t, bits);
+        if (bits > watch_bits_ && bridge_.operate(o, Op::eq, a)) fail(p, "shift refused: out of memory");
         return;
       }
       break;
@@ -451,8 +484,10 @@ void Runner::negate(const Pos& p, Value& a, Value& t) {
     case Kind::object: {
       ZOM_Object* o = prepare(t, classOf(a), &a, nullptr, p);
       apply(o, Op::assign, a);
-      bridge_.operate(o, Op::negate, int32_t{0});
       t.kind = Kind::object;
+      setBits(t, bitsOf(a));
+      if (bitsOf(a) > watch_bits_) checkCopy(p, t, a);
+      bridge_.operate(o, Op::negate, int32_t{0});
       return;
     }
     default: fail(p, "'-' does not apply to " + describe(a));
@@ -542,23 +577,36 @@ Runner::Flow Runner::exec(const Stmt& s) {
       if (x.kind == Kind::none) fail(s.pos, "'" + s.name + "' has no value");
       Value& y = operand(*s.expr);
       if (x.kind == Kind::object) {
-        if (y.kind == Kind::integer) {
-          if ((s.op == Op::div || s.op == Op::mod) && y.i <= 0) {
-            checkDivisor(s.op_pos, s.op, y);
-            apply(x.obj, s.op, divisorFor(classOf(x), s.op, y, s.op_pos));
-          } else {
-            bridge_.operate(x.obj, s.op, y.i);
-          }
-          return Flow::normal;
-        }
         // In place when the result is of x's class: a double makes a
         // BigInt a BigFloat, and takes part in arithmetic only.
         bool in_place = y.kind == Kind::object ? Bridge::sameClass(y.obj, x.obj) ||
                                                      bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority
                                                : y.kind != Kind::real || (&classOf(x) != bigint_ && isArithmetic(s.op));
         if (in_place) {
-          if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.op_pos, s.op, y);
-          apply(x.obj, s.op, y.kind == Kind::real ? exactly(y.d, classOf(x), s.op_pos) : y);
+          // A BigInt takes a negative int divisor as a BigInt, an object a
+          // double as an object of its class.
+          Value* operand = &y;
+          if (s.op == Op::div || s.op == Op::mod) {
+            checkDivisor(s.op_pos, s.op, y);
+            if (y.kind == Kind::integer && y.i < 0) operand = &divisorFor(classOf(x), s.op, y, s.op_pos);
+          }
+          if (y.kind == Kind::real) operand = &exactly(y.d, classOf(x), s.op_pos);
+          if (s.op == Op::shl || s.op == Op::shr) checkShift(s.op_pos, *bridge_.classOf(x.obj), s.op, x, y);
+          uint32_t words = estimateWords(s.op, x, *operand);
+          uint64_t bits = 0;
+          if (__builtin_expect(words > gate_words_, 0)) {
+            bits = remeasure(s.op, x, *operand);
+            words = bits > gate_words_ * 64 ? unknown_words : static_cast<uint32_t>(bits / 64);
+          }
+          if (__builtin_expect(words <= gate_words_, 1)) {
+            apply(x.obj, s.op, *operand);
+            setWords(x, words);
+            return Flow::normal;
+          }
+          // Large enough to be refused: on a copy, which shows whether it was.
+          Value& t = temp(s.temp);
+          guardedBinary(s.op_pos, s.op, *bridge_.classOf(x.obj), x, *operand, t, bits);
+          std::swap(x, t);
           return Flow::normal;
         }
       }
@@ -697,8 +745,12 @@ void Runner::callMethod(const Expr& e, Value& t) {
   if (m->result == Result::unsupported)
     fail(e.pos, full() + " answers in a way the shell cannot take (return type " + std::to_string(m->return_type) + ")");
   Argument args[max_arguments];
+  // A method may change its receiver and its object arguments (swap) as it
+  // likes: their sizes are unknown from here on.
+  setBits(receiver, unknown_bits);
   for (size_t i = 0; i < e.args.size(); ++i) {
     Value& v = operand(*e.args[i]);
+    if (v.kind == Kind::object) setBits(v, unknown_bits);
     if (m->params[i] == Param::integer) {
       if (v.kind != Kind::integer)
         fail(e.args[i]->pos, "argument " + std::to_string(i + 1) + " of " + full() + " must be an int, not " + describe(v));
@@ -715,6 +767,10 @@ void Runner::callMethod(const Expr& e, Value& t) {
   Answer a = bridge_.call(receiver.obj, *m, args);
   forwardPrinted();
   takeAnswer(e, a, t);
+  if (size_limit_) {
+    checkLimit(e.pos, receiver);
+    if (t.kind == Kind::object) checkLimit(e.pos, t);
+  }
 }
 
 void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
@@ -748,6 +804,7 @@ void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
         if (t.obj) bridge_.destroy(t.obj);
         t.obj = a.object;
         t.kind = Kind::object;
+        setBits(t, unknown_bits);
       } else {
         Value borrowed;
         borrowed.kind = Kind::object;
@@ -769,20 +826,31 @@ void Runner::construct(const Expr& e, Value& t) {
     Value& b = need(*e.args[1], eval(*e.args[1]));
     if (b.kind != Kind::integer) fail(e.args[1]->pos, "the precision is an int number of bits, not " + describe(b));
     if (b.i <= 0) fail(e.args[1]->pos, "the precision must be at least 1 bit");
+    checkPrecision(e.args[1]->pos, b.i);
     bits = b.i;
   }
   ZOM_Object* o = prepare(t, *e.cls, nullptr, nullptr, e.pos);
-  if (bits)
-    for (const ClassInfo::Setting& s : e.cls->settings) {
-      if (s.set->name != "setPrecision") continue;
-      bridge_.callInt(o, *s.set, bits);
-      // The plug-in may round a precision up; one it refuses leaves the
-      // object's as it was, below what was asked.
-      if (bridge_.callInt(o, *s.get, 0) < bits)
-        fail(e.args[1]->pos, "precision " + std::to_string(bits) + " refused by the plug-in");
-    }
-  apply(o, Op::assign, v);
+  int32_t precision = 0;
+  for (const ClassInfo::Setting& s : e.cls->settings) {
+    if (s.set->name != "setPrecision") continue;
+    if (bits) bridge_.callInt(o, *s.set, bits);
+    // The plug-in may round a precision up; one it refuses leaves the
+    // object's as it was, below what was asked.
+    precision = bridge_.callInt(o, *s.get, 0);
+    if (precision < bits) fail(e.args[1]->pos, "precision " + std::to_string(bits) + " refused by the plug-in");
+  }
   t.kind = Kind::object;
+  if (v.kind == Kind::string) {
+    assignText(e, *e.cls, o, v);
+  } else {
+    apply(o, Op::assign, v);
+    // A float's value as a fraction or an integer may be as large as its exponent.
+    bool from_float = v.kind == Kind::object && classOf(v).family == Family::floating;
+    setBits(t, from_float && e.cls->family != Family::floating ? unknown_bits : sizeOf(v));
+    if (v.kind == Kind::object && Bridge::sameClass(v.obj, o) && bitsOf(v) > watch_bits_) checkCopy(e.pos, t, v);
+  }
+  if (e.cls->family == Family::floating && precision > 0) setBits(t, static_cast<uint64_t>(precision));
+  if (size_limit_) paySize(e.pos, bitsOf(t));
 }
 
 }  // namespace shell

@@ -8,11 +8,13 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/diagnostics.h"
+#include "shell/sizes.h"
 #include "shell/tree.h"
 #include "shell/values.h"
 
@@ -25,8 +27,11 @@ struct ClassInfo;
 
 class Runner {
  public:
-  // `step_limit`: the steps one run may take (0: no limit).
-  Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit);
+  // `step_limit`: the steps one run may take (0: no limit); `size_limit`:
+  // the most bits an operation may give a number, below the plug-in's own
+  // bounds (0: those alone).
+  Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit,
+         uint64_t size_limit = 0);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
@@ -97,20 +102,59 @@ class Runner {
   // Division or remainder by zero is an error, checked before the call.
   void checkDivisor(const Pos& at, Op op, const Value& divisor);
 
+  // Refusals (refusals.cpp): what the plug-in refuses without a word, found
+  // by the shell and made an error at its place.
+  // A shift count the class refuses, before the call.
+  void checkShift(const Pos& p, const ClassInfo& c, Op op, const Value& a, const Value& count);
+  // `a op b` whose estimated result passes gate_words_: the operands' sizes
+  // measured again, and the new estimate.
+  uint64_t remeasure(Op op, Value& a, Value& b);
+  void measure(Value& v);
+  // A power of two above |integer| (a BigInt), or unknown_bits.
+  uint64_t powerAbove(ZOM_Object* integer);
+  // Whether |o| < 2^k, o a BigInt.
+  bool below(ZOM_Object* o, uint64_t k);
+  // A large `a op b` in class c into t, on a copy of a, then checked for a
+  // refusal (the result left as a where it had to change).
+  void guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Value& b, Value& t, uint64_t estimate);
+  bool leftAlone(Family f, Op op, const Value& a, const Value& b);
+  std::string refusal(const ClassInfo& c, Op op, const Value& a, const Value& b, uint64_t estimate) const;
+  // A large copy that did not take.
+  void checkCopy(const Pos& p, const Value& dst, const Value& src);
+  // A precision the plug-in would refuse, before it is set.
+  void checkPrecision(const Pos& p, int64_t bits);
+  // Construction from a text: white space around it dropped, a refused
+  // text an error.
+  void assignText(const Expr& e, const ClassInfo& c, ZOM_Object* o, const Value& text);
+  std::string textRefusal(const ClassInfo& c, ZOM_Object* o, const std::string& text);
+  // Under a size limit: after a method, a number past it is an error.
+  void checkLimit(const Pos& p, Value& v);
+  [[noreturn]] void failLimit(const Pos& p, const char* what, uint64_t bits);
+  // Under a size limit, large work pays steps, so that the step limit
+  // bounds the work too: an operation one, and one for each watch_bits_ of its size,
+  // a text one for each 256 characters.
+  void pay(const Pos& p, uint64_t steps) {
+    for (; steps > 0; --steps) step(p);
+  }
+  void paySize(const Pos& p, uint64_t bits) { pay(p, 1 + (bits < size_limit_ ? bits : size_limit_) / watch_bits_); }
+  void payText(const Pos& p, const char* text) {
+    if (size_limit_) pay(p, std::strlen(text) / 256);
+  }
+
   // Operators.
   // `a_is_temp`: a is the temporary of the left operand's node, which the
   // operator may take over.
   void binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
   // The rest: powers, doubles, and operands an operator does not apply to.
   void mixedBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
-  void objectBinary(const Pos& p, Op op, Value& a, const Value& b, Value& t, bool a_is_temp);
+  void objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
   void intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t);
   void realBinary(const Pos& p, Op op, double a, double b, Value& t);
   void bigFrom(Value& t, int64_t n, const Pos& p);
   void negate(const Pos& p, Value& a, Value& t);
   // A BigInt divides by a negative int as by the BigInt of it, so that `/`
   // and `%` floor for every integer: the divisor to use with `cls`.
-  const Value& divisorFor(const ClassInfo& cls, Op op, const Value& b, const Pos& p);
+  Value& divisorFor(const ClassInfo& cls, Op op, Value& b, const Pos& p);
 
   // A double that meets an object (double_operands.cpp): made exactly into
   // an object of the result's class first.
@@ -118,9 +162,12 @@ class Runner {
   int32_t compareWithReal(Op op, const Value& object, double d, const Pos& p);
   // d exactly as an object of `cls` (BigRat or BigFloat), in a scratch
   // value of the runner's; an error for NaN and the infinities.
-  const Value& exactly(double d, const ClassInfo& cls, const Pos& p);
+  Value& exactly(double d, const ClassInfo& cls, const Pos& p);
+  // A BigInt as a BigFloat of `bits` precision, exactly.
+  Value& widened(const Value& bigint, int32_t bits, const Pos& p);
   void refuseNonFinite(double d, const ClassInfo& cls, const Pos& p);
   void setPrecision(ZOM_Object* o, int32_t bits);
+  void setDigits(ZOM_Object* o, int32_t digits);
   int32_t precisionOf(ZOM_Object* o);
   // log2 of a BigInt's magnitude, or the sum for a BigRat's two parts,
   // from the hexadecimal text form (0 for 0).
@@ -165,12 +212,21 @@ class Runner {
   const Method* get_int_ = nullptr;  // BigInt's getInt, for an exponent
   // Operands the runner makes for an operator: a BigInt divisor, and a
   // double as a BigRat or a BigFloat.
-  Value int_scratch_, rat_scratch_, float_scratch_;
+  Value int_scratch_, rat_scratch_, float_scratch_, wide_scratch_;
   uintptr_t stack_base_ = 0;
   uintptr_t stack_budget_ = 0;
   std::atomic<int32_t> tick_{0};
   uint64_t step_limit_ = 0;
   uint64_t steps_left_ = 0;  // of the limit, beyond those in tick_
+  uint64_t size_limit_ = 0;
+  uint64_t watch_bits_ = 0;  // sizes above it are large: measured, checked, paid for
+  uint32_t gate_words_ = 0;  // results above it go the checked way
+  struct Scale {
+    uint64_t k;
+    ZOM_Object* plus;  // 2^k and -2^k, BigInts
+    ZOM_Object* minus;
+  };
+  std::vector<Scale> scales_;
 };
 
 }  // namespace shell

@@ -49,7 +49,8 @@ Shell::Shell(const ShellOptions& options) : impl_(std::make_unique<Impl>(options
     std::fprintf(options.err, "ravlo-shell: cannot load the plug-in %s: %s\n", path, s.bridge.error().c_str());
     return;
   }
-  s.runner = std::make_unique<Runner>(s.bridge, s.program, options.out, options.err, options.step_limit);
+  s.runner = std::make_unique<Runner>(s.bridge, s.program, options.out, options.err, options.step_limit,
+                                      options.size_limit);
   if (options.catch_interrupts) platform::catchInterrupts(&s.runner->tick());
 }
 

@@ -19,6 +19,11 @@ struct ShellOptions {
   // of a loop and calls. One more is the error "step limit reached". 0: no
   // limit.
   uint64_t step_limit = 0;
+  // The most bits an operation may give a number (a product, a shift, a
+  // precision, a text read), below the plug-in's bounds; past it the
+  // operation is an error. For harnesses that must bound each step's time.
+  // 0: the plug-in's bounds alone.
+  uint64_t size_limit = 0;
   // Ctrl-C stops the running script with the error "interrupted" instead of
   // ending the process (the REPL's way), from construction to finish().
   bool catch_interrupts = false;

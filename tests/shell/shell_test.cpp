@@ -3,9 +3,11 @@
 // stop at. Expected numbers were worked out by hand or with Python.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #endif
 
 #include "shell/shell.h"
+#include "tests/fuzz/shell_fuzz_limits.h"
 
 namespace {
 
@@ -85,6 +88,17 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       // construction and the operators on objects
       {"print BigInt(2) << 100, BigInt(1) << 100", "2535301200456458802993406410752 1267650600228229401496703205376\n"},
       {"print BigInt(\"-123\"), BigInt(2.9), BigRat(0.75), BigFloat(0.5), BigFloat(1000)", "-123 2 3/4 5.E-1 1.E3\n"},
+      // a text with white space around it, and a method that keeps its own answer
+      {"print BigInt(\"  12\\n\"), BigRat(\"\\t1/3 \"), BigFloat(\" 2.5\\t\\n\")", "12 1/3 2.5\n"},
+      {"x = BigInt(10)\nprint x.setString(\"abc\"), x, x.setString(\"5\"), x", "0 10 1 5\n"},
+      {"print BigInt(0) << 2147483647, BigRat(0) << 268435457, BigFloat(0) << 2147483647, BigInt(-1) >> 5", "0 0 0. -1\n"},
+      // large enough to be checked, and not refused: what leaves a value as
+      // it was is no refusal
+      {"x = BigInt(1) << 2100000\ny = x * x\nprint y == BigInt(1) << 4200000, (y >> 4199999) - x * 0", "1 2\n"},
+      {"x = BigInt(1) << 2100000\nx *= 1\nx += 0\nx <<= 0\nx -= BigInt(0)\ny = x * 1\nz = 0 * x\n"
+       "print x == BigInt(1) << 2100000, y == x, z",
+       "1 1 0\n"},
+      {"q = BigRat(1) << 2100000\nq *= 1\nq /= 1\nq += 0\nq >>= 0\nprint q == BigRat(1) << 2100000, (q + 1) > q", "1 1\n"},
       {"print BigRat(\"1/3\") + BigRat(\"1/6\"), BigRat(1) / 3 * 3, 1 + BigRat(\"1/2\")", "1/2 1 3/2\n"},
       {"x = BigInt(1) + BigRat(\"1/2\")\nprint classname(x), x", "BigRat 3/2\n"},
       {"print classname(BigRat(1) * BigFloat(2)), classname(3 * BigInt(2)), 3 - BigInt(5)", "BigFloat BigInt -2\n"},
@@ -202,20 +216,20 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print \"a\" ** 2", "'**' does not apply to a string", 1, 11},
       {"print 0 ** -1", "division by zero: 0 to a negative power", 1, 9},
       {"print BigFloat(0) ** -2", "division by zero: 0 to a negative power", 1, 19},
-      {"print 2 ** 536870800", "'**': the power would have 536870801 bits, past the bound of 2^29 bits", 1, 9},
+      {"print 2 ** 536870800", "power refused: the result would have 536870801 bits, past the bound of 536870912 bits", 1, 9},
       {"print (BigInt(1) << 100) ** 6000000",
-       "'**': the power would have 600000001 bits, past the bound of 2^29 bits", 1, 26},
+       "power refused: the result would have 600000001 bits, past the bound of 536870912 bits", 1, 26},
       {"print 3 ** -22000000",
-       "'**': the power would have 34869176 bits in its two parts, past the bound of 2^25 bits for a BigRat's parts together", 1, 9},
+       "power refused: the parts together would have 34869176 bits, past the gcd bound of 33554432 bits", 1, 9},
       {"print BigRat(\"5/3\") ** 12000000",
-       "'**': the power would have 46882688 bits in its two parts, past the bound of 2^25 bits for a BigRat's parts together", 1, 21},
+       "power refused: the parts together would have 46882688 bits, past the gcd bound of 33554432 bits", 1, 21},
       {"x = BigFloat(1, 268435456)\ny = x ** 5",
-       "'**': the power takes 3 products at 268435456 bits of precision, more time than one product at the bound of 2^29 bits",
+       "power refused: 3 products at a precision of 268435456 bits take longer than one at the bound of 536870912 bits",
        2, 7},
-      {"x = BigFloat(3, 268435457)\ny = x ** -1",
-       "'**': a negative power divides, and a BigFloat divides only up to 2^28 bits of precision", 2, 7},
-      {"print BigFloat(3) ** 400000000", "'**': the power would pass the BigFloat exponent range of 2^(2^29)", 1, 19},
-      {"print BigFloat(0.25) ** 300000000", "'**': the power would pass the BigFloat exponent range of 2^(2^29)", 1, 22},
+      {"x = BigFloat(3, 268435520)\ny = x ** -1",
+       "power refused: a negative power divides, at a precision of 268435520 bits, past the division bound of 268435456 bits", 2, 7},
+      {"print BigFloat(3) ** 400000000", "power refused: the result would leave the exponent range of 2^29 bits", 1, 19},
+      {"print BigFloat(0.25) ** 300000000", "power refused: the result would leave the exponent range of 2^29 bits", 1, 22},
       // a double meets an object: arithmetic only, and only with a finite value
       {"print BigInt(7) % 2.5", "'%' does not apply to a double and a BigInt", 1, 17},
       {"print 1.5 & BigRat(1)", "'&' does not apply to a double and a BigRat", 1, 11},
@@ -228,8 +242,8 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"for i in 0..2.5 { }", "a range runs over ints, and this is a double", 1, 13},
       {"x = BigFloat(1, 0)", "the precision must be at least 1 bit", 1, 17},
       // beyond what the plug-in takes (2^29 bits), and far beyond
-      {"x = BigFloat(1, 536870913)", "precision 536870913 refused by the plug-in", 1, 17},
-      {"x = 1\ny = BigFloat(x, 2147483647)", "precision 2147483647 refused by the plug-in", 2, 17},
+      {"x = BigFloat(1, 536870913)", "precision 536870913 refused: past the bound of 536870912 bits", 1, 17},
+      {"x = 1\ny = BigFloat(x, 2147483647)", "precision 2147483647 refused: past the bound of 536870912 bits", 2, 17},
       {"x = BigInt(1, 2)", "BigInt() takes one value, given 2 arguments", 1, 5},
       {"x = BigFloat()", "BigFloat() takes a value and optionally a precision in bits, given 0 arguments", 1, 5},
       {"fn f() { return f() }\nf()", "calls nested too deeply (a recursion without end?)", 1, 17},
@@ -242,6 +256,33 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
        "BigInt gave no text (a radix without digits, or a text too long for a string)", 4, 10},
       {"print digits(BigRat(1))", "digits() counts the digits of a BigInt, not of a BigRat", 1, 14},
       {"print time(1)", "time() takes 0 arguments, given 1", 1, 7},
+      // what the plug-in refuses without a word: a text, a shift count, a
+      // result past a bound (docs/reference.md, Bounds)
+      {"print BigInt(\"12abc\")", "BigInt refused the text \"12abc\": not an integer in radix 10", 1, 14},
+      {"x = BigInt(1)\nx.setBase(16)\ny = BigInt(\"fg\")", "BigInt refused the text \"fg\": not an integer in radix 16", 3, 12},
+      {"print BigRat(\"1/0\")", "BigRat refused the text \"1/0\": a zero denominator", 1, 14},
+      {"print BigFloat(\"abc\")", "BigFloat refused the text \"abc\": not a number in radix 10", 1, 16},
+      {"print BigFloat(\"1e-536870911\", 64)",
+       "BigFloat refused the text \"1e-536870911\": not a number in radix 10, or an exponent past the range of 2^29 bits", 1, 16},
+      {"y = BigFloat(\"0.5\", 268435520)",
+       "BigFloat refused the text \"0.5\": a fraction of digits at a precision of 268435520 bits, past the division bound of 268435456 bits",
+       1, 14},
+      {"print 1 << 2147483647", "shift refused: the result would have 2147483648 bits, past the bound of 536870912 bits", 1, 9},
+      {"print 3 << 536870911", "shift refused: the result would have 536870913 bits, past the bound of 536870912 bits", 1, 9},
+      {"x = BigInt(10)\nx <<= -1", "negative shift count", 2, 3},
+      {"x = BigInt(10)\ny = x >> -1", "negative shift count", 2, 7},
+      {"x = BigRat(3)\nx >>= -2", "negative shift count", 2, 3},
+      {"x = BigInt(3) << 2147483647", "shift count 2147483647 refused: past the bound of 536870912 bits", 1, 15},
+      {"x = BigRat(3) << 268435457", "shift count 268435457 refused: past the bound of 268435456 bits", 1, 15},
+      {"x = BigInt(1) << 536870000\ny = x << 1000",
+       "shift refused: the result would be past the bound of 536870912 bits", 2, 7},
+      {"x = BigInt(1) << 268435500\nx *= x", "product refused: the operands together are past the bound of 536870912 bits", 2, 3},
+      {"x = BigInt(1) << 268435500\ny = -x * (x + 1)",
+       "product refused: the operands together are past the bound of 536870912 bits", 2, 8},
+      {"x = BigFloat(1) << 2147483647", "shift count 2147483647 refused: past the exponent range of 2^29 bits", 1, 17},
+      {"x = BigFloat(1) << 536870912", "shift refused: the result would leave the exponent range of 2^29 bits", 1, 17},
+      {"x = BigFloat(1, 268435520)\nx /= BigFloat(3)",
+       "division refused: a precision of 268435520 bits, past the division bound of 268435456 bits", 2, 3},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.source);
@@ -251,11 +292,20 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
     std::snprintf(expected, sizeof expected, "t.rv:%u:%u: error: %s\n", c.line, c.column, c.message);
     EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), expected) << o.err;
     // The line itself and a caret under the column.
-    size_t caret = o.err.rfind('^');
+    size_t caret = o.err.find('^', o.err.find('\n'));
     ASSERT_NE(caret, std::string::npos);
     size_t line_start = o.err.rfind('\n', caret) + 1;
     EXPECT_EQ(caret - line_start, c.column - 1 + 2);
   }
+}
+
+TEST(ShellLanguage, ALiteralPastTheTextBoundIsAnError) {
+  // 20,000,000 digits: more than a text may hold (16,777,215 bytes with its zero).
+  Outcome o = runScript("print 1\nx = " + std::string(20000000, '7'));
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1),
+            "t.rv:2:5: error: integer literal of 20000000 digits refused: past the 16777214 bytes a text may hold\n");
 }
 
 TEST(ShellLanguage, AScriptStopsAtItsFirstError) {
@@ -384,21 +434,51 @@ TEST(ShellLanguage, SaveAndLoadABigFloat) {
   std::remove(path.c_str());
 }
 
+// Inputs that once held fuzz-shell past its timeout (tests/fuzz/corpus/shell/)
+// stop within a few seconds under the harness's limits, where they stop.
+TEST(ShellProgram, SlowFuzzInputsStopUnderTheHarnessLimits) {
+  struct SlowCase {
+    const char* file;
+    const char* error;  // the first line of it, from the message on
+  } cases[] = {
+      // 137 s under a step limit alone: a square near the bound, then a
+      // refused one copied again on every pass.
+      {"slow_square_at_the_bound", "t.rv:1:15: error: shift refused: past the shell's size limit of 65536 bits"},
+      // Where a budget of steps runs out depends on what each step paid.
+      // 190 small divisions a statement, texts of 19,566 digits.
+      {"many_small_divisions", "error: step limit reached"},
+      {"many_long_texts", "error: step limit reached"},
+  };
+  for (const SlowCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::FILE* f = std::fopen((std::string(RAVLO_SOURCE_DIR) + "/tests/fuzz/corpus/shell/" + c.file).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string source = slurp(f);
+    ShellOptions options;
+    fuzz_shell::limit(options);
+    auto start = std::chrono::steady_clock::now();
+    Outcome o = runScript(source, options);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(o.status, 1);
+    std::string first = o.err.substr(0, o.err.find('\n'));
+    EXPECT_EQ(first.substr(first.size() - std::min(first.size(), std::strlen(c.error))), c.error);
+    EXPECT_LT(seconds, 3.0);
+  }
+}
+
 TEST(ShellProgram, TraceShowsEveryCallIntoThePlugin) {
   ShellOptions options;
   options.trace = true;
-  // The shift is past the plug-in's bound: it refuses, the value stays 1,
-  // and the trace shows the call.
-  Outcome o = runScript("x = BigInt(5)\nx += 3\nprint x < 10\ny = BigInt(1)\ny <<= 2147483647\nprint y", options);
+  Outcome o = runScript("x = BigInt(5)\nx += 3\nprint x < 10\ny = BigInt(1)\ny <<= 2\nprint y", options);
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "1\n1\n");
+  EXPECT_EQ(o.out, "1\n4\n");
   for (const char* line : {
            "[trace] 3 zomNewObject(BigInt) -> BigInt\n",
            "[trace] 50 zomOperatorI(BigInt, ZOM_OP_ASSIGN, 5) -> (none)\n",
            "[trace] 50 zomOperatorI(BigInt, ZOM_OP_ADD, 3) -> (none)\n",
            "[trace] 50 zomOperatorI(BigInt, ZOM_OP_CLT, 10) -> int 1\n",
-           "[trace] 50 zomOperatorI(BigInt, ZOM_OP_SHL, 2147483647) -> (none)\n",
-           "[trace] 48 zomToString(BigInt, String) -> 1 \"1\"\n",
+           "[trace] 50 zomOperatorI(BigInt, ZOM_OP_SHL, 2) -> (none)\n",
+           "[trace] 48 zomToString(BigInt, String) -> 1 \"4\"\n",
            "[trace] 0 zomDestroy(BigInt, 1) -> (none)\n",
            "[trace] ZOM_Exit\n",
        }) {
