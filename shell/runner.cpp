@@ -548,6 +548,24 @@ Runner::Flow Runner::execBlock(const Block& block) {
   return Flow::normal;
 }
 
+SHELL_INLINE void Runner::applyInPlace(const Stmt& s, Value& x, Value& b) {
+  uint32_t words = estimateWords(s.op, x, b);
+  uint64_t bits = 0;
+  if (__builtin_expect(words > gate_words_, 0)) {
+    bits = remeasure(s.op, x, b);
+    words = bits > gate_words_ * 64 ? unknown_words : static_cast<uint32_t>(bits / 64);
+  }
+  if (__builtin_expect(words <= gate_words_, 1)) {
+    apply(x.obj, s.op, b);
+    setWords(x, words);
+    return;
+  }
+  // Large enough to be refused: on a copy, which shows whether it was.
+  Value& t = temp(s.temp);
+  guardedBinary(s.op_pos, s.op, *bridge_.classOf(x.obj), x, b, t, bits);
+  std::swap(x, t);
+}
+
 Runner::Flow Runner::exec(const Stmt& s) {
   step(s.pos);
   switch (s.kind) {
@@ -578,35 +596,26 @@ Runner::Flow Runner::exec(const Stmt& s) {
       Value& y = operand(*s.expr);
       if (x.kind == Kind::object) {
         // In place when the result is of x's class: a double makes a
-        // BigInt a BigFloat, and takes part in arithmetic only.
-        bool in_place = y.kind == Kind::object ? Bridge::sameClass(y.obj, x.obj) ||
-                                                     bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority
-                                               : y.kind != Kind::real || (&classOf(x) != bigint_ && isArithmetic(s.op));
-        if (in_place) {
-          // A BigInt takes a negative int divisor as a BigInt, an object a
-          // double as an object of its class.
-          Value* operand = &y;
-          if (s.op == Op::div || s.op == Op::mod) {
-            checkDivisor(s.op_pos, s.op, y);
-            if (y.kind == Kind::integer && y.i < 0) operand = &divisorFor(classOf(x), s.op, y, s.op_pos);
-          }
-          if (y.kind == Kind::real) operand = &exactly(y.d, classOf(x), s.op_pos);
-          if (s.op == Op::shl || s.op == Op::shr) checkShift(s.op_pos, *bridge_.classOf(x.obj), s.op, x, y);
-          uint32_t words = estimateWords(s.op, x, *operand);
-          uint64_t bits = 0;
-          if (__builtin_expect(words > gate_words_, 0)) {
-            bits = remeasure(s.op, x, *operand);
-            words = bits > gate_words_ * 64 ? unknown_words : static_cast<uint32_t>(bits / 64);
-          }
-          if (__builtin_expect(words <= gate_words_, 1)) {
-            apply(x.obj, s.op, *operand);
-            setWords(x, words);
+        // BigInt a BigFloat, and takes part in arithmetic only, as an
+        // object of x's class; a BigInt takes a negative int divisor as a
+        // BigInt.
+        if (__builtin_expect(y.kind == Kind::real, 0)) {
+          if (&classOf(x) != bigint_ && isArithmetic(s.op)) {
+            if (s.op == Op::div) checkDivisor(s.op_pos, s.op, y);
+            applyInPlace(s, x, exactly(y.d, classOf(x), s.op_pos));
             return Flow::normal;
           }
-          // Large enough to be refused: on a copy, which shows whether it was.
-          Value& t = temp(s.temp);
-          guardedBinary(s.op_pos, s.op, *bridge_.classOf(x.obj), x, *operand, t, bits);
-          std::swap(x, t);
+        } else if (y.kind != Kind::object || Bridge::sameClass(y.obj, x.obj) ||
+                   bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority) {
+          if (s.op == Op::div || s.op == Op::mod) {
+            checkDivisor(s.op_pos, s.op, y);
+            if (__builtin_expect(y.kind == Kind::integer && y.i < 0, 0)) {
+              applyInPlace(s, x, divisorFor(classOf(x), s.op, y, s.op_pos));
+              return Flow::normal;
+            }
+          }
+          if (s.op == Op::shl || s.op == Op::shr) checkShift(s.op_pos, *bridge_.classOf(x.obj), s.op, x, y);
+          applyInPlace(s, x, y);
           return Flow::normal;
         }
       }

@@ -155,6 +155,9 @@ class Runner {
   // A BigInt divides by a negative int as by the BigInt of it, so that `/`
   // and `%` floor for every integer: the divisor to use with `cls`.
   Value& divisorFor(const ClassInfo& cls, Op op, Value& b, const Pos& p);
+  // `x op= y` on x's object, with b for y; large ones checked (runner.cpp
+  // only).
+  inline void applyInPlace(const Stmt& s, Value& x, Value& b);
 
   // A double that meets an object (double_operands.cpp): made exactly into
   // an object of the result's class first.
