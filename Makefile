@@ -15,7 +15,8 @@ PREFIX ?= /usr/local
 # given again, CMake warns that it went unused.
 toolchain = $(if $(wildcard $(1)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=$(2))
 
-.PHONY: all build run test test32 test-san bench bench-shell bench-time clean packages bench-packages \
+.PHONY: all build run test test32 test-san bench bench32 bench-win32 bench-shell bench-time bench-time32 bench-time-win32 clean \
+        packages bench-packages \
         gmp-win32 configure-win32 dll test-win32 plugin32 dist install uninstall header
 
 all: build
@@ -55,7 +56,7 @@ configure-win32: gmp-win32
 	cmake -S . -B $(BUILD_WIN32) $(call toolchain,$(BUILD_WIN32),cmake/mingw32.cmake) -DRAVLO_BENCH=OFF $(CMAKE_FLAGS)
 
 dll: configure-win32
-	cmake --build $(BUILD_WIN32) -j $(JOBS) --target ravlo
+	cmake --build $(BUILD_WIN32) -j $(JOBS) --target ravlo-dll
 
 test-win32: configure-win32
 	cmake --build $(BUILD_WIN32) -j $(JOBS)
@@ -99,6 +100,19 @@ bench: packages bench-packages build
 	./$(BUILD)/ravlo-bench
 	./$(BUILD)/ravlo-startup
 
+# The operator benchmark of the 32-bit Linux build, and as a Windows program
+# under wine against ravlo.dll.
+bench32:
+	@.ci/install-packages 32
+	@.ci/install-packages bench32
+	cmake -S . -B $(BUILD32) $(call toolchain,$(BUILD32),cmake/i386.cmake) -DRAVLO_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD32) -j $(JOBS) --target ravlo-bench
+	./$(BUILD32)/ravlo-bench
+
+bench-win32: dll
+	cmake --build $(BUILD_WIN32) -j $(JOBS) --target ravlo-bench
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine scripts/wine-run.sh $(BUILD_WIN32)/ravlo-bench.exe
+
 # The shell: a statement's cost and allocations, and its start-up time.
 bench-shell: packages bench-packages build
 	./$(BUILD)/ravlo-shell-bench
@@ -106,6 +120,18 @@ bench-shell: packages bench-packages build
 
 bench-time: packages bench-packages build
 	./$(BUILD)/ravlo-time-bounds-bench
+
+# The same on the 32-bit builds, whose bounds are their own.
+bench-time32:
+	cmake -S . -B $(BUILD32) $(call toolchain,$(BUILD32),cmake/i386.cmake) -DRAVLO_TIME_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD32) -j $(JOBS) --target ravlo-time-bounds-bench
+	./$(BUILD32)/ravlo-time-bounds-bench
+
+bench-time-win32: gmp-win32
+	cmake -S . -B $(BUILD_WIN32) $(call toolchain,$(BUILD_WIN32),cmake/mingw32.cmake) -DRAVLO_TIME_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD_WIN32) -j $(JOBS) --target ravlo-time-bounds-bench
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine scripts/wine-run.sh --init
+	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine scripts/wine-run.sh $(BUILD_WIN32)/ravlo-time-bounds-bench.exe
 
 clean:
 	rm -rf $(BUILD) $(BUILD32) $(BUILD_SAN) $(BUILD_WIN32) dist

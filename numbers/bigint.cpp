@@ -78,7 +78,7 @@ int32_t BigInt::getBase() { return string_base; }
 
 uint32_t BigInt::setString(ZOM_String* s) {
   const char* text = s->text();
-  if (!text || !hasTextForm(string_base)) return 0;
+  if (!text || !hasTextForm(string_base) || !radixTextFits(text, string_base)) return 0;
   return mpz_set_str(value, text, string_base) == 0 ? 1 : 0;
 }
 
@@ -127,6 +127,7 @@ void BigInt::zomValueOfI64(int64_t n) { mpz_set_si(value, zomLow32(n)); }
 
 uint32_t BigInt::zomToString(ZOM_String* s) {
   if (!s || !hasTextForm(string_base)) return 0;
+  if (!isPowerOfTwo(string_base) && bitLength(value) > max_radix_text_bits) return 0;
   // Digits (GMP's estimate is exact or one too many), a sign, the zero.
   size_t digits = mpz_sizeinbase(value, string_base);
   size_t n = digits + 2;

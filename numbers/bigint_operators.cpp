@@ -91,12 +91,18 @@ void multiply(mpz_ptr v, mpz_srcptr b) {
   if (productFits(v, limbBits(b))) mpz_mul(v, v, b);
 }
 
+// A zero divisor would trap; a value beyond max_int_division_bits is
+// divided only by a divisor of one limb, which takes linear time.
+bool canDivide(mpz_srcptr v, mpz_srcptr b) {
+  return mpz_sgn(b) != 0 && (mpz_size(b) == 1 || limbBits(v) <= max_int_division_bits);
+}
+
 void divide(mpz_ptr v, mpz_srcptr b) {
-  if (mpz_sgn(b) != 0) mpz_fdiv_q(v, v, b);
+  if (canDivide(v, b)) mpz_fdiv_q(v, v, b);
 }
 
 void remainder(mpz_ptr v, mpz_srcptr b) {
-  if (mpz_sgn(b) != 0) mpz_fdiv_r(v, v, b);
+  if (canDivide(v, b)) mpz_fdiv_r(v, v, b);
 }
 
 void negate(mpz_ptr v, mpz_srcptr) { mpz_neg(v, v); }

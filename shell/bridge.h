@@ -169,11 +169,12 @@ class Bridge {
   const char* toText(ZOM_Object* object, ZOM_Object* string);
   const char* className(ZOM_Object* object);
 
-  // The stream record with its class-name header, through our host's file
-  // stream: 1 done, 0 the file could not be opened, -1 the file holds no
-  // record (load) or could not be written (save).
-  int save(ZOM_Object* object, const char* path);
-  int load(ZOM_Object* object, const char* path);
+  // The stream record with its class-name header, through our host's
+  // memory stream: the bytes of an object's record (false when the stream
+  // refused them), and an object read from them (false when they hold no
+  // whole record).
+  bool save(ZOM_Object* object, std::string& bytes);
+  bool load(ZOM_Object* object, const std::string& bytes);
 
   // A method entry with the convention its row gives; one argument per
   // parameter.

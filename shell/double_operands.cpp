@@ -5,6 +5,7 @@
 // wide enough for both. Comparisons are exact.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -122,9 +123,24 @@ void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t,
   // as wide as the double (the plug-in would take the BigInt at 64 bits).
   if (!bigfloat_) fail(p, "a BigInt and a double make a BigFloat, and no BigFloat class is loaded");
   Value& x = exactly(d, *bigfloat_, p);
-  double bits = withinInt(object) ? real_bits : std::ceil(log2Size(object, p)) + 1;
+  double bits = withinInt(object) ? real_bits : static_cast<double>(static_cast<int64_t>(log2Size(object, p)) + 2);
   Value& wide = widened(object, static_cast<int32_t>(bits > max_precision ? max_precision : bits < real_bits ? real_bits : bits), p);
   return real_left ? objectBinary(p, op, x, wide, t, false) : objectBinary(p, op, wide, x, t, false);
+}
+
+double binaryLog(double x) {
+  // x = m 2^e with 1 <= m < 2, and ln m = 2 atanh z, z = (m - 1) / (m + 1)
+  // below 1/3: the series is exact to a double in 30 terms. (The math
+  // library's log2 is not one the shell links statically.)
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+  bits = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1023} << 52);
+  double m;
+  std::memcpy(&m, &bits, sizeof m);
+  double z = (m - 1) / (m + 1), z2 = z * z, term = z, sum = 0;
+  for (int k = 1; k < 60; k += 2, term *= z2) sum += term / k;
+  return exponent + 2 * sum / 0.69314718055994530942;
 }
 
 bool Runner::withinInt(const Value& bigint) {
@@ -155,7 +171,7 @@ double Runner::log2Size(const Value& v, const Pos& p) {
       else
         ++rest;
     }
-    size += std::log2(lead) + 4.0 * static_cast<double>(rest);
+    size += binaryLog(lead) + 4.0 * static_cast<double>(rest);
   }
   return size;
 }
@@ -185,7 +201,7 @@ double Runner::log2Of(const Value& v, const Pos& p) {
   }
   long exponent = *q == 'E' || *q == 'e' ? std::strtol(q + 1, nullptr, 10) : 0;
   if (mantissa == 0) fail(p, "this " + c.name + " gave no text to measure its size by");
-  return static_cast<double>(exponent) + std::log2(mantissa);
+  return static_cast<double>(exponent) + binaryLog(mantissa);
 }
 
 }  // namespace shell

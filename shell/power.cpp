@@ -3,7 +3,6 @@
 // temporary. A negative power of an integer is a BigRat; of a BigRat, exact;
 // of a BigFloat, at its precision. A power that would pass the plug-in's
 // bounds is an error here, before the plug-in would refuse a step of it.
-#include <cmath>
 #include <string>
 
 #include "shell/bounds.h"
@@ -52,7 +51,7 @@ void Runner::power(const Pos& p, Value& a, Value& b, Value& t) {
     case Kind::integer: return intPower(p, a.i, e, t);
     case Kind::real:
       t.kind = Kind::real;
-      t.d = std::pow(a.d, static_cast<double>(e));
+      t.d = __builtin_powi(a.d, static_cast<int>(e));  // by squaring
       return;
     case Kind::object: return objectPower(p, a, e, t);
     default: fail(p, "'**' does not apply to " + describe(a));
@@ -125,16 +124,17 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
       fail(p, "power refused: " + std::to_string(products) + " products at a precision of " + std::to_string(precision) +
                   " bits take longer than one at the bound of " + std::to_string(bounds::result_bits) + " bits");
     if (!zero && !unit && (n > 1 || negative)) {
-      double range = std::fabs(log2Of(a, p) * static_cast<double>(n));
+      double range = log2Of(a, p) * static_cast<double>(n);
+      if (range < 0) range = -range;
       if (range + static_cast<double>(n) * 1e-12 + slack_bits >= static_cast<double>(bounds::result_bits))
         fail(p, "power refused: the result would leave the exponent range of 2^29 bits");
     }
   } else if (!zero && !unit && (n > 1 || negative)) {
     // What the result would need, against the bound its steps meet: the
     // result size for an integer, the gcd bound for a fraction's parts.
-    double size = small ? std::log2(static_cast<double>(magnitude(value))) : log2Size(a, p);
+    double size = small ? binaryLog(static_cast<double>(magnitude(value))) : log2Size(a, p);
     bool fraction = r == bigrat_;
-    bits = static_cast<uint64_t>(std::floor(size * static_cast<double>(n))) + 1;
+    bits = static_cast<uint64_t>(size * static_cast<double>(n)) + 1;
     if (fraction && bits + slack_bits > bounds::gcd_bits)
       fail(p, "power refused: the parts together would have " + std::to_string(bits) + " bits, past the gcd bound of " +
                   std::to_string(bounds::gcd_bits) + " bits");

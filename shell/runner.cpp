@@ -1,5 +1,6 @@
 #include "shell/runner.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -89,7 +90,12 @@ void Runner::run(const Unit& unit) {
   stack_budget_ = 0;  // asked of the system at the first call only
   startSteps();
   line_.clear();  // what an error left of a line
-  execBlock(unit.body);
+  for (const auto& s : unit.body) {
+    exec(*s);
+    // A Ctrl-C that came during the statement's last call into the plug-in,
+    // with no step after it to see it, stops the run here.
+    if (platform::interruptPending() && platform::takeInterrupt()) fail(s->pos, "interrupted");
+  }
 }
 
 void Runner::startSteps() {
@@ -134,6 +140,24 @@ std::string Runner::describe(const Value& v) const {
     case Kind::none: break;
   }
   return "nothing";
+}
+
+void Runner::write(const Pos& p, size_t from) {
+  errno = 0;
+  if (std::fwrite(line_.data() + from, 1, line_.size() - from, out_) == line_.size() - from) return;
+  int error = errno;
+  std::clearerr(out_);
+  fail(p, std::string("cannot write the output: ") + (error ? std::strerror(error) : "the write failed"));
+}
+
+void Runner::keepShown(const Stmt& s, Value& v) {
+  // `_`: the value the REPL showed last.
+  Value& last = slot(s.target);
+  if (&last == &v) return;
+  if (s.expr->movable())
+    std::swap(last, v);
+  else
+    copyInto(last, v, s.pos);
 }
 
 void Runner::forwardPrinted() {
@@ -575,8 +599,9 @@ Runner::Flow Runner::exec(const Stmt& s) {
         line_.clear();
         printValue(line_, v, s.expr->pos);
         line_ += '\n';
-        std::fwrite(line_.data(), 1, line_.size(), out_);
+        write(s.pos);
         line_.clear();
+        keepShown(s, v);
       }
       return Flow::normal;
     }
@@ -634,7 +659,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
         printValue(line_, v, s.items[i]->pos);
       }
       line_ += '\n';
-      std::fwrite(line_.data() + start, 1, line_.size() - start, out_);
+      write(s.pos, start);
       line_.resize(start);
       return Flow::normal;
     }

@@ -25,6 +25,9 @@ namespace shell {
 class Bridge;
 struct ClassInfo;
 
+// log2 x of a finite x > 0, to about a double's precision.
+double binaryLog(double x);
+
 class Runner {
  public:
   // `step_limit`: the steps one run may take (0: no limit); `size_limit`:
@@ -38,6 +41,8 @@ class Runner {
 
   // Runs a compiled unit; throws ScriptError at the first error.
   void run(const Unit& unit);
+  // A global's value (none before it is first assigned).
+  const Value* global(uint32_t index) const { return index < globals_.size() ? &globals_[index] : nullptr; }
   // Releases every object the runner holds (globals, frames, spares).
   void releaseAll();
   // The steps left before the runner next looks at its budget and for
@@ -190,6 +195,11 @@ class Runner {
   // reciprocal) by squaring: `by` is mul (div) with `base`.
   void raise(ZOM_Object* acc, uint32_t e, Op by, const Value& base);
   void forwardPrinted();
+  // line_ from `from` on to the output; an error at p when it cannot be
+  // written.
+  void write(const Pos& p, size_t from = 0);
+  // A value the REPL showed becomes `_` (s.target).
+  void keepShown(const Stmt& s, Value& v);
 
   // Calls.
   void callFunction(const Expr& e, Value& t);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +14,9 @@
 #include <vector>
 
 #if !defined(_WIN32)
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "shell/shell.h"
@@ -251,7 +255,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"if 0 { y = 1 }\nprint y", "'y' has no value", 2, 7},
       {"save(BigInt(1), \"x\")", "save() writes a BigFloat, not a BigInt", 1, 6},
       {"save(BigFloat(1), 5)", "save() needs a file name (a string), not an int", 1, 19},
-      {"print load(\"/nonexistent/ravlo\")", "cannot open '/nonexistent/ravlo' for reading", 1, 12},
+      {"print load(\"/nonexistent/ravlo\")", "cannot open '/nonexistent/ravlo': No such file or directory", 1, 12},
       {"x = BigInt(1)\nprint x\nx.setBase(99)\nprint 1, x",
        "BigInt gave no text (a radix without digits, or a text too long for a string)", 4, 10},
       {"print digits(BigRat(1))", "digits() counts the digits of a BigInt, not of a BigRat", 1, 14},
@@ -553,6 +557,160 @@ TEST(ShellProgram, ReplKeepsVariablesAndFunctionsAndGoesOnAfterErrors) {
   EXPECT_EQ(err, "<stdin>:7:7: error: unknown name 'nope'\n  print nope\n        ^\n");
 }
 
+// A REPL shell writing to scratch files, and what it wrote.
+struct ReplShell {
+  ReplShell() {
+    options.out = std::tmpfile();
+    options.err = std::tmpfile();
+    shell = std::make_unique<Shell>(options);
+  }
+  ~ReplShell() {
+    shell.reset();
+    std::fclose(options.out);
+    std::fclose(options.err);
+  }
+  // What was written to f since the last look.
+  std::string take(std::FILE* f) {
+    long& seen = f == options.out ? out_seen : err_seen;
+    std::fflush(f);
+    std::fseek(f, seen, SEEK_SET);
+    std::string s;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    seen = std::ftell(f);
+    std::fseek(f, 0, SEEK_END);  // the shell writes on from the end
+    return s;
+  }
+  long out_seen = 0;
+  long err_seen = 0;
+  ShellOptions options;
+  std::unique_ptr<Shell> shell;
+};
+
+TEST(ShellRepl, ALineThatEndsEarlyWaitsForTheNext) {
+  // Each case in pieces, as typed: every piece but the last ends early and
+  // runs nothing; with the last the whole runs and prints.
+  const std::vector<std::vector<const char*>> cases = {
+      {"x = 1 +\n", "41\n", "print x\n"},
+      {"print (1 +\n", "2) *\n", "3\n"},
+      {"print 1,\n", "2,\n", "3\n"},
+      {"if 1 {\n", "print 5\n", "}\n"},
+      {"fn f(a,\n", "b) {\n", "return a - b }\n", "print f(9,\n", "4)\n"},
+      {"print \"a\n", "b\"\n"},
+      {"print 7 \\\n", "+ 1\n"},
+  };
+  const char* outputs[] = {"42\n", "9\n", "1 2 3\n", "5\n", "5\n", "a\nb\n", "8\n"};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i][0]);
+    ReplShell r;
+    std::string input;
+    for (const char* piece : cases[i]) {
+      input += piece;
+      int status = r.shell->runLine(input, true);
+      if (status == Shell::incomplete) continue;
+      EXPECT_EQ(status, 0) << r.take(r.options.err);
+      input.clear();
+    }
+    EXPECT_EQ(input, "") << "still waiting";
+    EXPECT_EQ(r.take(r.options.out), outputs[i]);
+  }
+  // A whole line with an error runs at once, and the error names the place
+  // where the text is: the second line of the entry, in the session's count.
+  ReplShell r;
+  EXPECT_EQ(r.shell->runLine("x = 1\n", true), 0);
+  EXPECT_EQ(r.shell->runLine("y = (x +\n", true), Shell::incomplete);
+  EXPECT_EQ(r.shell->runLine("y = (x +\n) 2\n", true), 1);
+  EXPECT_EQ(r.take(r.options.err), "<stdin>:3:1: error: expected an expression, found ')'\n  ) 2\n  ^\n");
+  // At the end of input (not more_may_follow) what is missing is the error.
+  EXPECT_EQ(r.shell->runLine("print 1 +\n"), 1);
+  EXPECT_EQ(r.take(r.options.err).substr(0, 60), "<stdin>:5:1: error: expected an expression, found end of inp");
+}
+
+TEST(ShellRepl, UnderscoreIsTheValueShownLast) {
+  ReplShell r;
+  for (const char* line : {"BigInt(6) * 7\n", "_ + 1\n", "x = _\n", "3.5\n", "print _, x\n", "_ * 2\n", "x\n",
+                           "BigRat(1) / 3\n", "_ + _\n"})
+    EXPECT_EQ(r.shell->runLine(line), 0) << line << r.take(r.options.err);
+  // print and assignments show nothing and leave _ as it was; a copy is a copy.
+  EXPECT_EQ(r.take(r.options.out), "42\n43\n3.5\n3.5 43\n7\n43\n1/3\n2/3\n");
+}
+
+TEST(ShellRepl, TabCompletesNamesAndMethods) {
+  ReplShell r;
+  ASSERT_EQ(r.shell->runLine("big = BigInt(5)\nfn bigger(a) { return a }\nq = BigRat(1)\nn = 3\n"), 0);
+  using Words = std::vector<std::string>;
+  struct Case {
+    const char* word;
+    Words words;
+  } cases[] = {
+      {"wh", {"while"}},
+      {"re", {"read", "return"}},
+      {"Big", {"BigFloat", "BigInt", "BigRat"}},
+      {"bi", {"big", "bigger"}},
+      {"cl", {"classes", "classname"}},
+      {"big.getB", {"big.getBase"}},
+      {"big.s", {"big.setBase", "big.setInt", "big.setString", "big.swap"}},
+      {"q.getN", {"q.getNumerator"}},
+      {"n.get", {}},       // an int has no methods
+      {"nope.get", {}},    // nor an unknown name
+      {"zz", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(r.shell->completions(c.word), c.words);
+  }
+}
+
+TEST(ShellRepl, HelpExplainsOneName) {
+  ReplShell r;
+  struct Case {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"help read\n", "read(path): the text of the file path as a string"},
+      {"help while\n", "while c { ... }: runs the block while c is true"},
+      {"help BigFloat\n", "BigFloat(x, bits) at a precision of that many bits"},
+      {"help BigInt\n", "  setBase(int)\n"},
+      {"help frob\n", "help: no built-in, keyword or class is called 'frob'"},
+      {"help\n", "cannot be cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(r.shell->runLine(c.line), 0);
+    std::string out = r.take(r.options.out);
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+  }
+  // Every built-in function has its line of help.
+  for (const char* name : {"save", "load", "read", "classname", "digits", "time"})
+    EXPECT_EQ(r.shell->helpOn(name).compare(0, std::strlen(name) + 1, std::string(name) + "("), 0) << name;
+}
+
+TEST(ShellLanguage, ReadGivesTheTextOfAFile) {
+  std::string path = tempPath("text.txt");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs(" 123456789012345678901234567890\n", f);
+  std::fclose(f);
+  Outcome o = runScript("t = read(\"" + path + "\")\nprint classname(t), t, \"!\"\nprint BigInt(t) + 1");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "string  123456789012345678901234567890\n !\n123456789012345678901234567891\n");
+  // A zero byte: no text.
+  f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite("12\0" "3", 1, 4, f);
+  std::fclose(f);
+  o = runScript("t = read(\"" + path + "\")");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n')),
+            "t.rv:1:10: error: '" + path + "' holds a zero byte (at offset 2): it is not a text");
+  std::remove(path.c_str());
+  o = runScript("t = read(\"" + path + "\")");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n')),
+            "t.rv:1:10: error: cannot open '" + path + "': No such file or directory");
+  o = runScript("t = read(5)");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "t.rv:1:10: error: read() needs a file name (a string), not an int");
+}
+
 #if !defined(_WIN32)
 // The program itself: a script file, -e, standard input, and its exit status.
 std::string runProgram(const std::string& arguments, int& status) {
@@ -585,7 +743,7 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
       {"-e 'print 1' --frob", "ravlo-shell: unexpected argument '--frob'\n", 2},
       {"--steps 3 -e 'while 1 { }'", "-e:1:1: error: step limit reached\n", 1},
       {"--steps 3x -e 'print 1'", "ravlo-shell: --steps takes a number of steps (at least 1), not '3x'\n", 2},
-      {"/nonexistent/script.rv", "ravlo-shell: cannot read /nonexistent/script.rv\n", 1},
+      {"/nonexistent/script.rv", "ravlo-shell: cannot open '/nonexistent/script.rv': No such file or directory\n", 1},
       {path, path + ":2:12: error: expected an expression, found '*'\n  print x ** * 2\n             ^\n", 1},
       {"--plugin /nonexistent/ravlo.so -e 'print 1'", "ravlo-shell: cannot load the plug-in /nonexistent/ravlo.so", 1},
   };
@@ -608,6 +766,95 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
   EXPECT_EQ(out, "42\n");
   EXPECT_EQ(status, 0);
   std::remove(path.c_str());
+}
+
+std::string fileBytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "(none)";
+  return slurp(f);
+}
+
+// Each case runs through sh in a scratch directory that holds old.bin, the
+// record of BigFloat(1), and the directory ro/ (read-only) with its own
+// old.bin; a failed save must leave both as they were, and leave nothing
+// beside them. Errors name the place of the file name. Under root a
+// read-only directory is no bar, so the program runs as nobody there.
+TEST(ShellProgram, OutputAndFilesNeverReportAFailureAsSuccess) {
+  std::string dir = tempPath("files");
+  std::string shell = RAVLO_SHELL_PATH;
+  std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  std::string big = dir + "/big.rv";
+  struct Case {
+    std::string command;
+    std::string says;  // the start of standard error
+    int status;
+  } cases[] = {
+      // standard output that cannot be written
+      {shell + " -e 'print 1' > /dev/full", "-e: error: cannot write the output: No space left on device\n", 1},
+      {shell + " -e 'print 1' >&-", "-e: error: cannot write the output: Bad file descriptor\n", 1},
+      // standard error that cannot be written: the check's message is lost, not its status
+      {shell + " --check -e 'print 1' 2>/dev/full >/dev/null", "", 1},
+      {shell + " -e 'for i in 0..100000 { print i }' > /dev/full",
+       "-e:1:22: error: cannot write the output: No space left on device\n", 1},
+      // inputs that are not texts, or too large to read
+      {shell + " /dev/zero", "ravlo-shell: '/dev/zero' is neither a regular file nor a pipe\n", 1},
+      {shell + " < /dev/zero", "ravlo-shell: standard input is neither a regular file nor a pipe\n", 1},
+      {shell + " .", "ravlo-shell: '.' is a directory\n", 1},
+      {shell + " " + big, "ravlo-shell: '" + big + "' is larger than the shell reads (256 MiB)\n", 1},
+      {"head -c 268435457 /dev/zero | " + shell, "ravlo-shell: standard input is larger than the shell reads (256 MiB)\n", 1},
+      {shell + " -e 'print load(\"/dev/zero\")'", "-e:1:12: error: '/dev/zero' is neither a regular file nor a pipe\n", 1},
+      {shell + " -e 'print read(\"big.rv\")'", "-e:1:12: error: 'big.rv' is larger than the shell reads (256 MiB)\n", 1},
+      {shell + " -e 'print read(\".\")'", "-e:1:12: error: '.' is a directory\n", 1},
+      // save: full disk, a directory, no permission, the size limit
+      {shell + " -e 'save(BigFloat(2), \"/dev/full\")'",
+       "-e:1:19: error: could not write '/dev/full': No space left on device\n", 1},
+      {shell + " -e 'save(BigFloat(2), \"ro\")'", "-e:1:19: error: cannot write 'ro': it is a directory\n", 1},
+      {as_user + shell + " -e 'save(BigFloat(2), \"ro/old.bin\")'", "-e:1:19: error: cannot write 'ro/old.bin': cannot make", 1},
+      {"ulimit -f 1; " + shell + " -e 'save(BigFloat(1, 100000) / 3, \"old.bin\")'",
+       "-e:1:31: error: could not write 'old.bin' (it is as it was): File too large\n", 1},
+      // and one that works, for the contrast
+      {shell + " -e 'print load(\"old.bin\")'", "", 0},
+  };
+  ASSERT_EQ(std::system(("rm -rf " + dir + " && mkdir -p " + dir + "/ro && cd " + dir + " && " + shell +
+                         " -e 'save(BigFloat(1), \"old.bin\")' && cp old.bin ro/ && chmod 555 ro && truncate -s 268435457 " +
+                         big)
+                            .c_str()),
+            0);
+  std::string old = fileBytes(dir + "/old.bin");
+  ASSERT_GT(old.size(), 8u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string command = "cd " + dir + " && (" + c.command + ") 2>&1 >/dev/null";
+    if (c.command.find('>') != std::string::npos) command = "cd " + dir + " && (" + c.command + ") 2>&1";
+    std::FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
+    int raw = pclose(p);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << err;
+    EXPECT_EQ(err.substr(0, c.says.size()), c.says);
+    EXPECT_EQ(fileBytes(dir + "/old.bin"), old);
+    EXPECT_EQ(fileBytes(dir + "/ro/old.bin"), old);
+  }
+  // Nothing was left beside the files.
+  std::FILE* p = popen(("ls -A " + dir + " " + dir + "/ro").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(slurp(p), dir + ":\nbig.rv\nold.bin\nro\n\n" + dir + "/ro:\nold.bin\n");
+  // A save that works replaces the file with the new record, and keeps its
+  // permissions.
+  ASSERT_EQ(chmod((dir + "/old.bin").c_str(), 0600), 0);
+  int status = -1;
+  runProgram("-e 'save(BigFloat(5), \"" + dir + "/old.bin\")'", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(fileBytes(dir + "/old.bin"), old);
+  struct stat st;
+  ASSERT_EQ(stat((dir + "/old.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string out = runProgram("-e 'print load(\"" + dir + "/old.bin\")'", status);
+  EXPECT_EQ(out, "5.\n");
+  std::system(("chmod 755 " + dir + "/ro && rm -rf " + dir).c_str());
 }
 #endif
 
