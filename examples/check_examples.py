@@ -274,6 +274,28 @@ def math_library():
     return out
 
 
+def powers():
+    g = "%.17g"
+    out = [line(2**10, -(2**2), (-2) ** 3, 2 ** (3**2), 7**0)]
+    out.append(line("2^100 =", 2**100))
+    out.append(line("3^-4 =", rat_text(Fraction(1, 3**4)), " (-2)^-3 =", rat_text(Fraction(1, (-2) ** 3)),
+                    " (2/3)^-5 =", rat_text(Fraction(3, 2) ** 5)))
+    out.append(line("(10^20 + 1)^3 =", (10**20 + 1) ** 3))
+    out.append(line("1/2 + 1/4 + ... + 1/2^40 =", rat_text(sum(Fraction(1, 2**k) for k in range(1, 41)))))
+    out.append(line("3^-3 at 256 bits:", float_text(Fraction(1, 27), 70)))
+    out.append(line("1.5^40 =", float_text(Fraction(3, 2) ** 40), " 1.5 ** 2 =", g % (1.5**2)))
+    n = 2147483647
+    out.append(line((n + 2) % -2, 7 % -2, (n + 2) // -2, 7 // -2, 4294967296 % -1, -4294967297 // 2))
+    tenth = Fraction(0.1)
+    out.append(line(float_text(Fraction(3, 2)), rat_text(Fraction(1, 3) + Fraction(1, 2)), rat_text(1 + tenth)))
+    out.append(line(*(int(c) for c in (3 == 3.5, 3 < 3.5, Fraction(1, 10) == tenth, Fraction(1, 10) < tenth,
+                                      tenth == Fraction(0.1)))))
+    out.append(line(int(2**60 == Fraction(2.0**60)), int(2**60 + 1 == Fraction(2.0**60)), 1))
+    out.append(line("BigFloat", float_text(Fraction(123456789012345678901234567890, 2), 30)))
+    out.append(line(g % (0.5 + 5.0), g % 1e3, g % 2.5e-3))
+    return out
+
+
 def error_text(name, line_no, column, message):
     """An error as the shell reports it: file:line:column, the line
     indented by two spaces, a caret under the column."""
@@ -310,6 +332,7 @@ EXAMPLES = {
     "save_load": save_load,
     "library": library,
     "math_library": math_library,
+    "powers": powers,
     "zero_divisor": zero_divisor,
     "load_error": load_error,
 }

@@ -1,13 +1,11 @@
 #include "shell/bridge.h"
 
-#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "host/byte_stream.h"
 #include "host/memory_stream.h"
 #include "host/host_string.h"
-#include "interface/conversions.h"
 #include "interface/object_positions.h"
 #include "interface/zom_string.h"
 
@@ -286,11 +284,6 @@ int32_t Bridge::traceOperate(ZOM_Object* object, Op op, ZOM_Object* operand) {
   callAt<void>(object, pos_zomOperator, codeOf(op), operand, &record_);
   traceCall(pos_zomOperator, nullptr, object, args.c_str(), recordText(record_).c_str());
   return answer();
-}
-
-int32_t Bridge::integerPartOf(double operand) {
-  if (!std::isfinite(operand) || std::fabs(operand) >= 3.4e38) return 0;
-  return zomTruncateToInt(static_cast<double>(static_cast<float>(operand)));
 }
 
 uint32_t Bridge::hostObjects() { return ZOM_Object::object_counter; }

@@ -42,7 +42,7 @@ inline int32_t codeOf(Op op) {
   static constexpr int32_t codes[] = {ZOM_OP_ADD, ZOM_OP_SUB, ZOM_OP_MUL,  ZOM_OP_DIV, ZOM_OP_MOD, ZOM_OP_SHL,
                                       ZOM_OP_SHR, ZOM_OP_CLT, ZOM_OP_CLE,  ZOM_OP_CGT, ZOM_OP_CGE, ZOM_OP_CEQ,
                                       ZOM_OP_CNE, ZOM_OP_AND, ZOM_OP_EOR,  ZOM_OP_OR,  ZOM_OP_LAND, ZOM_OP_LOR,
-                                      ZOM_OP_ASSIGN, ZOM_OP_NEG};
+                                      ZOM_OP_ASSIGN, ZOM_OP_NEG,  -1};
   return codes[static_cast<int>(op)];
 }
 
@@ -164,9 +164,6 @@ class Bridge {
     callAt<void>(object, pos_zomOperator, codeOf(op), operand, &record_);
     return record_.type == ZOM_TYPE_VOID ? 0 : answer();
   }
-  // The int a double acts as when an operator other than assignment gets it
-  // (through a float, toward zero), so that a zero divisor can be caught.
-  static int32_t integerPartOf(double operand);
 
   // The text form into a host string; its text, or null when it gave none.
   const char* toText(ZOM_Object* object, ZOM_Object* string);

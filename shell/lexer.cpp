@@ -28,7 +28,7 @@ const Punct puncts[] = {
     {"<<=", Tok::shl_assign}, {">>=", Tok::shr_assign}, {"..", Tok::dotdot},   {"<<", Tok::shl},
     {">>", Tok::shr},         {"<=", Tok::le},          {">=", Tok::ge},       {"==", Tok::eq},
     {"!=", Tok::ne},          {"&&", Tok::andand},      {"||", Tok::oror},     {"+=", Tok::plus_assign},
-    {"-=", Tok::minus_assign}, {"*=", Tok::star_assign}, {"/=", Tok::slash_assign},
+    {"**", Tok::starstar},    {"-=", Tok::minus_assign}, {"*=", Tok::star_assign}, {"/=", Tok::slash_assign},
     {"%=", Tok::percent_assign}, {"&=", Tok::amp_assign}, {"^=", Tok::caret_assign},
     {"|=", Tok::pipe_assign}, {"(", Tok::lparen},       {")", Tok::rparen},    {"{", Tok::lbrace},
     {"}", Tok::rbrace},       {",", Tok::comma},        {";", Tok::semicolon}, {".", Tok::dot},
@@ -68,7 +68,7 @@ class Lexer {
         advance();
         if (depth > 0) continue;
         t.kind = Tok::newline;
-      } else if (isDigit(c)) {
+      } else if (isDigit(c) || (c == '.' && i_ + 1 < text_.size() && isDigit(text_[i_ + 1]))) {
         number(t);
       } else if (isNameStart(c)) {
         size_t start = i_;
@@ -159,7 +159,9 @@ class Lexer {
     }
     while (i_ < text_.size() && isDigit(text_[i_])) advance();
     bool real = false;
-    if (i_ + 1 < text_.size() && text_[i_] == '.' && isDigit(text_[i_ + 1])) {
+    // A point makes a double, with digits on either side or both (`.5`,
+    // `5.`, `5.5`); two points are a range.
+    if (i_ < text_.size() && text_[i_] == '.' && !(i_ + 1 < text_.size() && text_[i_ + 1] == '.')) {
       real = true;
       advance();
       while (i_ < text_.size() && isDigit(text_[i_])) advance();

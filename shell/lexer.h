@@ -21,7 +21,7 @@ enum class Tok : uint8_t {
   kw_if, kw_else, kw_while, kw_for, kw_in, kw_fn, kw_return, kw_break, kw_continue, kw_print,
   // punctuation
   lparen, rparen, lbrace, rbrace, comma, dot, dotdot,
-  plus, minus, star, slash, percent, shl, shr, lt, le, gt, ge, eq, ne, amp, caret, pipe, andand, oror, bang,
+  plus, minus, star, starstar, slash, percent, shl, shr, lt, le, gt, ge, eq, ne, amp, caret, pipe, andand, oror, bang,
   assign, plus_assign, minus_assign, star_assign, slash_assign, percent_assign, shl_assign, shr_assign,
   amp_assign, caret_assign, pipe_assign,
 };

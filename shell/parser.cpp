@@ -12,11 +12,13 @@ namespace shell {
 const char* opText(Op op) {
   // ORDER OP
   static const char* const texts[] = {"+", "-", "*", "/", "%", "<<", ">>", "<", "<=", ">", ">=", "==", "!=",
-                                      "&", "^", "|", "&&", "||", "=", "-"};
+                                      "&", "^", "|", "&&", "||", "=", "-", "**"};
   return texts[static_cast<int>(op)];
 }
 
 bool isComparison(Op op) { return op >= Op::lt && op <= Op::ne; }
+
+bool isArithmetic(Op op) { return op <= Op::div; }
 
 namespace {
 
@@ -382,11 +384,13 @@ class Compiler {
           if (after.kind != c.tok) continue;
           std::string name = t.text;
           Pos at_name = t.pos;
+          Pos at_op = after.pos;
           next();
           next();
           auto s = stmt(StmtKind::op_assign, p);
           s->name = name;
           s->op = c.op;
+          s->op_pos = at_op;
           s->target = lookup(name, at_name);
           s->expr = expression();
           s->temp = newTemp();
@@ -484,7 +488,8 @@ class Compiler {
       Pos p = next().pos;
       const Token& lit = peek();
       bool literal = lit.kind == Tok::integer || lit.kind == Tok::big || lit.kind == Tok::real;
-      if (literal && peek(1).kind != Tok::dot) return negativeLiteral(p);
+      // `-2 ** 2` is -(2 ** 2): the power binds tighter.
+      if (literal && peek(1).kind != Tok::dot && peek(1).kind != Tok::starstar) return negativeLiteral(p);
       if (++nesting_ > max_nesting) fail(p, "expression nested too deeply");
       auto e = node(ExprKind::negate, p);
       e->left = unary();
@@ -499,7 +504,23 @@ class Compiler {
       --nesting_;
       return e;
     }
-    return postfix(primary());
+    return power();
+  }
+
+  // `a ** b`, right-associative; the exponent may carry a sign of its own
+  // (`2 ** -1`).
+  std::unique_ptr<Expr> power() {
+    std::unique_ptr<Expr> base = postfix(primary());
+    if (!at(Tok::starstar)) return base;
+    Pos p = next().pos;
+    skipNewlines();
+    if (++nesting_ > max_nesting) fail(p, "expression nested too deeply");
+    auto e = node(ExprKind::binary, p);
+    e->op = Op::pow;
+    e->left = std::move(base);
+    e->right = unary();
+    --nesting_;
+    return e;
   }
 
   std::unique_ptr<Expr> postfix(std::unique_ptr<Expr> e) {

@@ -165,7 +165,7 @@ bool Runner::leftAlone(Family f, Op op, const Value& a, const Value& b) {
   auto is = [&](const Value& v, int32_t n) {
     switch (v.kind) {
       case Kind::integer: return v.i == n;
-      case Kind::real: return Bridge::integerPartOf(v.d) == n;
+      case Kind::real: return v.d == n;
       case Kind::object: return bridge_.operate(v.obj, Op::eq, n) != 0;
       default: return false;
     }

@@ -51,6 +51,10 @@ Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err,
   frames_.push_back(std::make_unique<Frame>());
   text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
+  bigrat_ = bridge_.classNamed("BigRat");
+  bigfloat_ = bridge_.classNamed("BigFloat");
+  get_int_ = bigint_ ? bigint_->method("getInt") : nullptr;
+  if (get_int_ && (get_int_->param_count != 0 || get_int_->result != Result::integer)) get_int_ = nullptr;
 }
 
 Runner::~Runner() {
@@ -73,6 +77,7 @@ void Runner::releaseAll() {
   for (auto& frame : frames_)
     for (Value& v : *frame) release(v);
   release(return_value_);
+  for (Value* v : {&int_scratch_, &rat_scratch_, &float_scratch_, &wide_scratch_}) release(*v);
 }
 
 void Runner::run(const Unit& unit) {
@@ -85,6 +90,7 @@ void Runner::run(const Unit& unit) {
   stack_base_ = reinterpret_cast<uintptr_t>(&marker);
   stack_budget_ = 0;  // asked of the system at the first call only
   startSteps();
+  line_.clear();  // what an error left of a line
   for (const auto& s : unit.body) {
     exec(*s);
     // A Ctrl-C that came during the statement's last call into the plug-in,
@@ -150,9 +156,9 @@ std::string Runner::describe(const Value& v) const {
   return "nothing";
 }
 
-void Runner::write(const Pos& p) {
+void Runner::write(const Pos& p, size_t from) {
   errno = 0;
-  if (std::fwrite(line_.data(), 1, line_.size(), out_) == line_.size()) return;
+  if (std::fwrite(line_.data() + from, 1, line_.size() - from, out_) == line_.size() - from) return;
   int error = errno;
   std::clearerr(out_);
   fail(p, std::string("cannot write the output: ") + (error ? std::strerror(error) : "the write failed"));
@@ -306,8 +312,6 @@ void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
       return;
     case Kind::real:
       if (divisor.d == 0.0) fail(at, message);
-      if (Bridge::integerPartOf(divisor.d) == 0)
-        fail(at, std::string(message) + ": a double divisor acts on an object as its integer part, here 0");
       return;
     case Kind::object:
       if (bridge_.operate(divisor.obj, Op::eq, int32_t{0})) fail(at, message);
@@ -319,8 +323,18 @@ void Runner::checkDivisor(const Pos& at, Op op, const Value& divisor) {
 // --- operators ---
 
 void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
-  if (a.kind == Kind::object || b.kind == Kind::object) return objectBinary(p, op, a, b, t, a_is_temp);
-  if (a.kind == Kind::integer && b.kind == Kind::integer) return intBinary(p, op, a.i, b.i, t);
+  // The common cases first, as calls that need no frame here.
+  if (a.kind == Kind::object || b.kind == Kind::object) {
+    if (op != Op::pow && a.kind != Kind::real && b.kind != Kind::real) return objectBinary(p, op, a, b, t, a_is_temp);
+  } else if (a.kind == Kind::integer && b.kind == Kind::integer) {
+    return intBinary(p, op, a.i, b.i, t);
+  }
+  mixedBinary(p, op, a, b, t, a_is_temp);
+}
+
+void Runner::mixedBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
+  if (op == Op::pow) return power(p, a, b, t);
+  if (a.kind == Kind::object || b.kind == Kind::object) return realObjectBinary(p, op, a, b, t, a_is_temp);
   bool a_number = a.kind == Kind::integer || a.kind == Kind::real;
   bool b_number = b.kind == Kind::integer || b.kind == Kind::real;
   if (a_number && b_number)
@@ -329,12 +343,17 @@ void Runner::binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is
   fail(p, std::string("'") + opText(op) + "' does not apply to " + describe(odd));
 }
 
-void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp) {
+void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& operand, Value& t, bool a_is_temp) {
   const ClassInfo* ca = a.kind == Kind::object ? bridge_.classOf(a.obj) : nullptr;
-  const ClassInfo* cb = b.kind == Kind::object ? bridge_.classOf(b.obj) : nullptr;
+  const ClassInfo* cb = operand.kind == Kind::object ? bridge_.classOf(operand.obj) : nullptr;
   const ClassInfo* c = ca;
   if (cb && (!ca || cb->priority > ca->priority)) c = cb;
-  if (op == Op::div || op == Op::mod) checkDivisor(p, op, b);
+  Value* divisor = &operand;
+  if (op == Op::div || op == Op::mod) {
+    checkDivisor(p, op, operand);
+    if (operand.kind == Kind::integer && operand.i < 0 && c == bigint_) divisor = &divisorFor(*c, op, operand, p);
+  }
+  Value& b = *divisor;
   if (op == Op::shl || op == Op::shr) checkShift(p, *c, op, a, b);
   if (isComparison(op) && ca == c) {
     // A comparison leaves its left operand as it was: no copy needed.
@@ -369,6 +388,15 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     t.kind = Kind::object;
     setWords(t, words);
   }
+}
+
+Value& Runner::divisorFor(const ClassInfo& cls, Op op, Value& b, const Pos& p) {
+  if (&cls != bigint_ || b.kind != Kind::integer || b.i >= 0 || (op != Op::div && op != Op::mod)) return b;
+  ZOM_Object* o = prepare(int_scratch_, cls, nullptr, nullptr, p);
+  bridge_.operate(o, Op::assign, b.i);
+  int_scratch_.kind = Kind::object;
+  setBits(int_scratch_, intBits(b.i));
+  return int_scratch_;
 }
 
 void Runner::bigFrom(Value& t, int64_t n, const Pos& p) {
@@ -442,6 +470,7 @@ void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
     case Op::lor: r = a || b; break;
     case Op::assign: r = y; break;
     case Op::negate: r = -x; break;
+    case Op::pow: return intPower(p, a, b, t);
   }
   if (fitsInt(r)) {
     t.kind = Kind::integer;
@@ -557,6 +586,24 @@ Runner::Flow Runner::execBlock(const Block& block) {
   return Flow::normal;
 }
 
+SHELL_INLINE void Runner::applyInPlace(const Stmt& s, Value& x, Value& b) {
+  uint32_t words = estimateWords(s.op, x, b);
+  uint64_t bits = 0;
+  if (__builtin_expect(words > gate_words_, 0)) {
+    bits = remeasure(s.op, x, b);
+    words = bits > gate_words_ * 64 ? unknown_words : static_cast<uint32_t>(bits / 64);
+  }
+  if (__builtin_expect(words <= gate_words_, 1)) {
+    apply(x.obj, s.op, b);
+    setWords(x, words);
+    return;
+  }
+  // Large enough to be refused: on a copy, which shows whether it was.
+  Value& t = temp(s.temp);
+  guardedBinary(s.op_pos, s.op, *bridge_.classOf(x.obj), x, b, t, bits);
+  std::swap(x, t);
+}
+
 Runner::Flow Runner::exec(const Stmt& s) {
   step(s.pos);
   switch (s.kind) {
@@ -567,6 +614,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
         printValue(line_, v, s.expr->pos);
         line_ += '\n';
         write(s.pos);
+        line_.clear();
         keepShown(s, v);
       }
       return Flow::normal;
@@ -586,44 +634,47 @@ Runner::Flow Runner::exec(const Stmt& s) {
       if (x.kind == Kind::none) fail(s.pos, "'" + s.name + "' has no value");
       Value& y = operand(*s.expr);
       if (x.kind == Kind::object) {
-        // In place when the result is of x's class.
-        bool in_place = y.kind != Kind::object || Bridge::sameClass(y.obj, x.obj) ||
-                        bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority;
-        if (in_place) {
-          if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.expr->pos, s.op, y);
-          if (s.op == Op::shl || s.op == Op::shr) checkShift(s.expr->pos, *bridge_.classOf(x.obj), s.op, x, y);
-          uint32_t words = estimateWords(s.op, x, y);
-          uint64_t bits = 0;
-          if (__builtin_expect(words > gate_words_, 0)) {
-            bits = remeasure(s.op, x, y);
-            words = bits > gate_words_ * 64 ? unknown_words : static_cast<uint32_t>(bits / 64);
-          }
-          if (__builtin_expect(words <= gate_words_, 1)) {
-            apply(x.obj, s.op, y);
-            setWords(x, words);
+        // In place when the result is of x's class: a double makes a
+        // BigInt a BigFloat, and takes part in arithmetic only, as an
+        // object of x's class; a BigInt takes a negative int divisor as a
+        // BigInt.
+        if (__builtin_expect(y.kind == Kind::real, 0)) {
+          if (&classOf(x) != bigint_ && isArithmetic(s.op)) {
+            if (s.op == Op::div) checkDivisor(s.op_pos, s.op, y);
+            applyInPlace(s, x, exactly(y.d, classOf(x), s.op_pos));
             return Flow::normal;
           }
-          // Large enough to be refused: on a copy, which shows whether it was.
-          Value& t = temp(s.temp);
-          guardedBinary(s.expr->pos, s.op, *bridge_.classOf(x.obj), x, y, t, bits);
-          std::swap(x, t);
+        } else if (y.kind != Kind::object || Bridge::sameClass(y.obj, x.obj) ||
+                   bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority) {
+          if (s.op == Op::div || s.op == Op::mod) {
+            checkDivisor(s.op_pos, s.op, y);
+            if (__builtin_expect(y.kind == Kind::integer && y.i < 0, 0)) {
+              applyInPlace(s, x, divisorFor(classOf(x), s.op, y, s.op_pos));
+              return Flow::normal;
+            }
+          }
+          if (s.op == Op::shl || s.op == Op::shr) checkShift(s.op_pos, *bridge_.classOf(x.obj), s.op, x, y);
+          applyInPlace(s, x, y);
           return Flow::normal;
         }
       }
       Value& t = temp(s.temp);
-      binary(s.expr->pos, s.op, x, y, t, false);
+      binary(s.op_pos, s.op, x, y, t, false);
       std::swap(x, t);
       return Flow::normal;
     }
     case StmtKind::print: {
-      line_.clear();
+      // An item may call a function that prints: its line goes after ours
+      // in the buffer, is written from there and taken off again.
+      size_t start = line_.size();
       for (size_t i = 0; i < s.items.size(); ++i) {
         Value& v = need(*s.items[i], eval(*s.items[i]));
         if (i) line_ += ' ';
         printValue(line_, v, s.items[i]->pos);
       }
       line_ += '\n';
-      write(s.pos);
+      write(s.pos, start);
+      line_.resize(start);
       return Flow::normal;
     }
     case StmtKind::if_:
@@ -817,6 +868,7 @@ void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
 
 void Runner::construct(const Expr& e, Value& t) {
   Value& v = need(*e.args[0], eval(*e.args[0]));
+  if (v.kind == Kind::real) refuseNonFinite(v.d, *e.cls, e.args[0]->pos);
   int32_t bits = 0;
   if (e.args.size() == 2) {
     Value& b = need(*e.args[1], eval(*e.args[1]));

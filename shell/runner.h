@@ -26,6 +26,9 @@ class Bridge;
 struct ClassInfo;
 struct MathClasses;
 
+// log2 x of a finite x > 0, to about a double's precision.
+double binaryLog(double x);
+
 class Runner {
  public:
   // `step_limit`: the steps one run may take (0: no limit); `size_limit`:
@@ -151,14 +154,54 @@ class Runner {
   // `a_is_temp`: a is the temporary of the left operand's node, which the
   // operator may take over.
   void binary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
+  // The rest: powers, doubles, and operands an operator does not apply to.
+  void mixedBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
   void objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
   void intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t);
   void realBinary(const Pos& p, Op op, double a, double b, Value& t);
   void bigFrom(Value& t, int64_t n, const Pos& p);
   void negate(const Pos& p, Value& a, Value& t);
+  // A BigInt divides by a negative int as by the BigInt of it, so that `/`
+  // and `%` floor for every integer: the divisor to use with `cls`.
+  Value& divisorFor(const ClassInfo& cls, Op op, Value& b, const Pos& p);
+  // `x op= y` on x's object, with b for y; large ones checked (runner.cpp
+  // only).
+  inline void applyInPlace(const Stmt& s, Value& x, Value& b);
+
+  // A double that meets an object (double_operands.cpp): made exactly into
+  // an object of the result's class first.
+  void realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, bool a_is_temp);
+  int32_t compareWithReal(Op op, const Value& object, double d, const Pos& p);
+  // d exactly as an object of `cls` (BigRat or BigFloat), in a scratch
+  // value of the runner's; an error for NaN and the infinities.
+  Value& exactly(double d, const ClassInfo& cls, const Pos& p);
+  // A BigInt as a BigFloat of `bits` precision, exactly.
+  Value& widened(const Value& bigint, int32_t bits, const Pos& p);
+  void refuseNonFinite(double d, const ClassInfo& cls, const Pos& p);
+  void setPrecision(ZOM_Object* o, int32_t bits);
+  void setDigits(ZOM_Object* o, int32_t digits);
+  int32_t precisionOf(ZOM_Object* o);
+  // log2 of a BigInt's magnitude, or the sum for a BigRat's two parts,
+  // from the hexadecimal text form (0 for 0).
+  double log2Size(const Value& v, const Pos& p);
+  // Whether a BigInt lies within an int, for getInt to read (false
+  // without getInt).
+  bool withinInt(const Value& bigint);
+  // log2 |v| of a BigFloat other than 0, to about 53 bits.
+  double log2Of(const Value& v, const Pos& p);
+
+  // `a ** b` (power.cpp).
+  void power(const Pos& p, Value& a, Value& b, Value& t);
+  int64_t exponentOf(const Pos& p, const Value& b);
+  void intPower(const Pos& p, int32_t base, int64_t e, Value& t);
+  void objectPower(const Pos& p, Value& a, int64_t e, Value& t);
+  // acc, holding base^1 (or its reciprocal), becomes base^e (its
+  // reciprocal) by squaring: `by` is mul (div) with `base`.
+  void raise(ZOM_Object* acc, uint32_t e, Op by, const Value& base);
   void forwardPrinted();
-  // line_ to the output; an error at p when it cannot be written.
-  void write(const Pos& p);
+  // line_ from `from` on to the output; an error at p when it cannot be
+  // written.
+  void write(const Pos& p, size_t from = 0);
   // A value the REPL showed becomes `_` (s.target).
   void keepShown(const Stmt& s, Value& v);
 
@@ -182,6 +225,12 @@ class Runner {
   ZOM_Object* text_ = nullptr;  // the host string objects write their text into
   std::string line_;
   const ClassInfo* bigint_ = nullptr;
+  const ClassInfo* bigrat_ = nullptr;
+  const ClassInfo* bigfloat_ = nullptr;
+  const Method* get_int_ = nullptr;  // BigInt's getInt, for an exponent
+  // Operands the runner makes for an operator: a BigInt divisor, and a
+  // double as a BigRat or a BigFloat.
+  Value int_scratch_, rat_scratch_, float_scratch_, wide_scratch_;
   std::unique_ptr<MathClasses> math_;  // made at the first call of the math library
   uintptr_t stack_base_ = 0;
   uintptr_t stack_budget_ = 0;

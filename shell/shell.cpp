@@ -208,7 +208,7 @@ std::string Shell::help() const {
          "  q = BigRat(\"1/3\") + BigRat(\"1/6\")\n"
          "  f = BigFloat(2, 1000)       a BigFloat of 1000 bits\n"
          "  x.setBase(16); print x      methods from each class's table (see 'classes')\n"
-         "  print a, b                  operators: - ! * / % + - << >> < <= > >= == != & ^ | && ||\n"
+         "  print a, b                  operators: ** - ! * / % + - << >> < <= > >= == != & ^ | && ||\n"
          "  if c { } else { }   while c { }   for i in 0..10 { }   break   continue\n"
          "  fn name(a, b) { return a + b }\n"
          "  save(f, \"file\")  load(\"file\")  read(\"file\")  classname(x)  digits(x)  time()\n"

@@ -19,13 +19,15 @@ struct ClassInfo;
 struct Method;
 
 // The operators of the language, and the two that only the runner applies
-// (assign, negate). The bridge maps each to the plug-in's operator code.
+// (assign, negate). The bridge maps each to the plug-in's operator code, but
+// for pow, which has none: the runner computes it by multiplying.
 // ORDER OP: bridge.h (codeOf) and parser.cpp (opText) follow this order.
 enum class Op : uint8_t { add, sub, mul, div, mod, shl, shr, lt, le, gt, ge, eq, ne, band, bxor, bor, land, lor,
-                          assign, negate };
+                          assign, negate, pow };
 
 const char* opText(Op op);
 bool isComparison(Op op);
+bool isArithmetic(Op op);  // + - * /
 
 struct Slot {
   bool global = false;
@@ -72,6 +74,7 @@ struct Stmt {
   Slot target;       // assign, op_assign, for_
   std::string name;  // its name
   Op op = Op::add;   // op_assign
+  Pos op_pos;        // op_assign: the operator, where its errors point
   uint32_t temp = 0; // op_assign when the result is not made in place
   std::unique_ptr<Expr> expr, expr2;           // value; condition; range start and end
   std::vector<std::unique_ptr<Expr>> items;    // print

@@ -85,6 +85,7 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       {"print 123456789012345678901234567890, -2147483648, classname(-2147483648)",
        "123456789012345678901234567890 -2147483648 int\n"},
       {"print 1.5, 2e-3, 0.1, 1 / 2.0, 7 % 2.5", "1.5 0.002 0.10000000000000001 0.5 2\n"},
+      {"print .5, 5., 5.e1, .5e-1, 1e5, 1E+2, 2. * 3", "0.5 5 50 0.050000000000000003 100000 100 6\n"},
       {"print \"a\\tb\\\"c\\\\\", \"x\\ny\"", "a\tb\"c\\ x\ny\n"},
       {"print", "\n"},
       {"# a comment\nprint 1; print 2 # and another\n\n", "1\n2\n"},
@@ -109,12 +110,16 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
        "1 1 1 1 0\n"},
       {"print -BigInt(3), -BigRat(\"1/2\"), !BigInt(0), !BigInt(7)", "-3 -1/2 1 0\n"},
       {"print BigInt(6) & 3, BigInt(6) | 3, BigInt(6) ^ 3, BigInt(-7) / 2, BigInt(-7) % 3", "2 7 5 -4 2\n"},
-      // a double acts on a number object as its integer part, as the plug-in defines
-      {"print BigInt(10) + 2.9, BigFloat(1) + 0.5", "12 1.\n"},
+      // a function that prints while a print gathers its line
+      {"fn f() { print \"c\"; return 7 }\nprint 1, f()\nprint f() + f()", "c\n1 7\nc\nc\n14\n"},
       // variables hold values: assignment copies, op= works in place
       {"x = BigInt(5)\ny = x\nx += 1\nprint y, x", "5 6\n"},
       {"x = BigInt(10)\nx /= 3\nprint x\nx %= 2\nprint x\nx -= 5\nx *= -2\nx <<= 3\nprint x", "3\n1\n64\n"},
       {"x = 5\nx += BigRat(\"1/2\")\nprint x, classname(x)", "11/2 BigRat\n"},
+      // in place: a negative int divisor floors, a double takes part exactly
+      {"x = BigInt(-7)\nx /= -2\ny = BigInt(7)\ny %= -2\nprint x, y, BigInt(-7) % -2147483648", "3 -1 -7\n"},
+      {"x = BigRat(1)\nx -= 0.75\ny = BigFloat(1)\ny *= 0.1\nz = BigInt(3)\nz /= 0.5\nprint x, y == 0.1, z, classname(z)",
+       "1/4 1 6. BigFloat\n"},
       {"x = BigInt(1)\nx += BigFloat(0.5)\nprint classname(x)", "BigFloat\n"},
       // a BigFloat result keeps the precision of its operands
       {"x = BigFloat(1, 1000)\ny = x / 3\ny.setDigits(60)\nprint y, x.getPrecision() == y.getPrecision()",
@@ -189,11 +194,14 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print 1 / 0", "division by zero", 1, 9},
       {"print 1 % 0", "remainder by zero", 1, 9},
       {"print 1.5 / 0.0", "division by zero", 1, 11},
-      {"x = BigInt(7)\nx %= 0", "remainder by zero", 2, 6},
-      {"x = 7\nx /= 0", "division by zero", 2, 6},
+      {"x = BigInt(7)\nx %= 0", "remainder by zero", 2, 3},
+      {"x = 7\nx /= 0", "division by zero", 2, 3},
+      {"x = BigFloat(1)\nx /= 0", "division by zero", 2, 3},
+      {"x = BigFloat(1)\nx = x / 0", "division by zero", 2, 7},
+      {"x = BigInt(7)\nx /= 0.0", "division by zero", 2, 3},
+      {"x = 7\nx += \"a\"", "'+' does not apply to a string", 2, 3},
       {"x = BigInt(7)\ny = x / BigInt(0)", "division by zero", 2, 7},
       {"x = BigRat(7)\ny = 1 / x.getNumerator() / BigRat(0)", "division by zero", 2, 26},
-      {"x = BigInt(7)\nx /= 0.5", "division by zero: a double divisor acts on an object as its integer part, here 0", 2, 6},
       {"x = BigInt(7)\nx.frob(1)",
        "BigInt has no method 'frob'; its methods: operator, setInt, getInt, setBase, getBase, setString, getString, swap",
        2, 3},
@@ -205,6 +213,36 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"x = \"a\" + 1", "'+' does not apply to a string", 1, 9},
       {"print 1.5 << 1", "'<<' needs ints or objects, not a double", 1, 11},
       {"print 1 << -1", "negative shift count", 1, 9},
+      // powers: the exponent, and what the result would need against the bounds
+      {"print 2 ** 1.5", "'**' takes an int or a BigInt exponent, not a double", 1, 9},
+      {"print BigInt(2) ** BigRat(2)", "'**' takes an int or a BigInt exponent, not a BigRat", 1, 17},
+      {"print 3 ** (BigInt(1) << 31)", "the exponent of '**' does not fit in an int", 1, 9},
+      {"print \"a\" ** 2", "'**' does not apply to a string", 1, 11},
+      {"print 0 ** -1", "division by zero: 0 to a negative power", 1, 9},
+      {"print BigFloat(0) ** -2", "division by zero: 0 to a negative power", 1, 19},
+      {"print 2 ** 536870800", "power refused: the result would have 536870801 bits, past the bound of 536870912 bits", 1, 9},
+      {"print (BigInt(1) << 100) ** 6000000",
+       "power refused: the result would have 600000001 bits, past the bound of 536870912 bits", 1, 26},
+      {"print 3 ** -22000000",
+       "power refused: the parts together would have 34869176 bits, past the gcd bound of 33554432 bits", 1, 9},
+      {"print BigRat(\"5/3\") ** 12000000",
+       "power refused: the parts together would have 46882688 bits, past the gcd bound of 33554432 bits", 1, 21},
+      {"x = BigFloat(1, 268435456)\ny = x ** 5",
+       "power refused: 3 products at a precision of 268435456 bits take longer than one at the bound of 536870912 bits",
+       2, 7},
+      {"x = BigFloat(3, 268435520)\ny = x ** -1",
+       "power refused: a negative power divides, at a precision of 268435520 bits, past the division bound of 268435456 bits", 2, 7},
+      {"print BigFloat(3) ** 400000000", "power refused: the result would leave the exponent range of 2^29 bits", 1, 19},
+      {"print BigFloat(0.25) ** 300000000", "power refused: the result would leave the exponent range of 2^29 bits", 1, 22},
+      // a double meets an object: arithmetic only, and only with a finite value
+      {"print BigInt(7) % 2.5", "'%' does not apply to a double and a BigInt", 1, 17},
+      {"print 1.5 & BigRat(1)", "'&' does not apply to a double and a BigRat", 1, 11},
+      {"x = BigFloat(1)\nx <<= 1.0", "'<<' does not apply to a double and a BigFloat", 2, 3},
+      {"print BigFloat(1) + 1e308 * 10", "a BigFloat cannot hold an infinity", 1, 19},
+      {"inf = 1e308 * 10\nx = BigRat(1)\nx -= inf - inf", "a BigRat cannot hold NaN", 3, 3},
+      {"print BigInt(1) * -(1e308 * 10)", "a BigFloat cannot hold an infinity", 1, 17},
+      {"x = 1e308 * 10\ny = BigInt(x - x)", "a BigInt cannot hold NaN", 2, 14},
+      {"print (1e308 * 10) / BigInt(2)", "a BigFloat cannot hold an infinity", 1, 20},
       {"for i in 0..2.5 { }", "a range runs over ints, and this is a double", 1, 13},
       {"x = BigFloat(1, 0)", "the precision must be at least 1 bit", 1, 17},
       // beyond what the plug-in takes (2^29 bits), and far beyond
@@ -235,20 +273,20 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
        1, 14},
       {"print 1 << 2147483647", "shift refused: the result would have 2147483648 bits, past the bound of 536870912 bits", 1, 9},
       {"print 3 << 536870911", "shift refused: the result would have 536870913 bits, past the bound of 536870912 bits", 1, 9},
-      {"x = BigInt(10)\nx <<= -1", "negative shift count", 2, 7},
+      {"x = BigInt(10)\nx <<= -1", "negative shift count", 2, 3},
       {"x = BigInt(10)\ny = x >> -1", "negative shift count", 2, 7},
-      {"x = BigRat(3)\nx >>= -2", "negative shift count", 2, 7},
+      {"x = BigRat(3)\nx >>= -2", "negative shift count", 2, 3},
       {"x = BigInt(3) << 2147483647", "shift count 2147483647 refused: past the bound of 536870912 bits", 1, 15},
       {"x = BigRat(3) << 268435457", "shift count 268435457 refused: past the bound of 268435456 bits", 1, 15},
       {"x = BigInt(1) << 536870000\ny = x << 1000",
        "shift refused: the result would be past the bound of 536870912 bits", 2, 7},
-      {"x = BigInt(1) << 268435500\nx *= x", "product refused: the operands together are past the bound of 536870912 bits", 2, 6},
+      {"x = BigInt(1) << 268435500\nx *= x", "product refused: the operands together are past the bound of 536870912 bits", 2, 3},
       {"x = BigInt(1) << 268435500\ny = -x * (x + 1)",
        "product refused: the operands together are past the bound of 536870912 bits", 2, 8},
       {"x = BigFloat(1) << 2147483647", "shift count 2147483647 refused: past the exponent range of 2^29 bits", 1, 17},
       {"x = BigFloat(1) << 536870912", "shift refused: the result would leave the exponent range of 2^29 bits", 1, 17},
       {"x = BigFloat(1, 268435520)\nx /= BigFloat(3)",
-       "division refused: a precision of 268435520 bits, past the division bound of 268435456 bits", 2, 6},
+       "division refused: a precision of 268435520 bits, past the division bound of 268435456 bits", 2, 3},
       // the math library: domains, kinds and bounds, at the argument
       {"print sqrt(-1)", "sqrt() of a negative number", 1, 12},
       {"print log(0)", "log() of 0", 1, 11},
@@ -732,7 +770,7 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
   std::string path = tempPath("script.rv");
   std::FILE* f = std::fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr);
-  std::fputs("x = BigInt(3)\nprint x ** 2\n", f);
+  std::fputs("x = BigInt(3)\nprint x ** * 2\n", f);
   std::fclose(f);
   struct Case {
     std::string arguments;
@@ -746,7 +784,7 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
       {"--steps 3 -e 'while 1 { }'", "-e:1:1: error: step limit reached\n", 1},
       {"--steps 3x -e 'print 1'", "ravlo-shell: --steps takes a number of steps (at least 1), not '3x'\n", 2},
       {"/nonexistent/script.rv", "ravlo-shell: cannot open '/nonexistent/script.rv': No such file or directory\n", 1},
-      {path, path + ":2:10: error: expected an expression, found '*'\n  print x ** 2\n           ^\n", 1},
+      {path, path + ":2:12: error: expected an expression, found '*'\n  print x ** * 2\n             ^\n", 1},
       {"--plugin /nonexistent/ravlo.so -e 'print 1'", "ravlo-shell: cannot load the plug-in /nonexistent/ravlo.so", 1},
   };
   for (const Case& c : cases) {
