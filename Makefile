@@ -9,11 +9,18 @@ BUILD_WIN32 ?= build-win32
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test32 test-san bench bench-shell bench-time clean packages gmp-win32 dll test-win32 dist
+.PHONY: all build run test test32 test-san bench bench-shell bench-time clean packages gmp-linux gmp-linux32 gmp-win32 dll test-win32 dist
 
 all: build
 
-build:
+# The plug-in's own static GMP for each target (cached outside the tree).
+gmp-linux:
+	JOBS=$(JOBS) scripts/build-gmp.sh linux-x86_64
+
+gmp-linux32:
+	JOBS=$(JOBS) scripts/build-gmp.sh linux-i386
+
+build: gmp-linux
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -26,12 +33,12 @@ run: packages build
 test: packages build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test32:
+test32: gmp-linux32
 	cmake -S . -B $(BUILD32) -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake -DRAVLO_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD32) -j $(JOBS)
 	ctest --test-dir $(BUILD32) --output-on-failure -j $(JOBS)
 
-test-san:
+test-san: gmp-linux
 	cmake -S . -B $(BUILD_SAN) -DCMAKE_CXX_COMPILER=clang++ -DRAVLO_SANITIZE=ON -DRAVLO_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	ctest --test-dir $(BUILD_SAN) --output-on-failure -j $(JOBS)
@@ -39,7 +46,7 @@ test-san:
 # 32-bit Windows: GMP for MinGW (cached outside the tree), the DLL, and the
 # tests as Windows programs under wine.
 gmp-win32:
-	JOBS=$(JOBS) scripts/build-gmp-mingw32.sh
+	JOBS=$(JOBS) scripts/build-gmp.sh mingw32
 
 dll: gmp-win32
 	cmake -S . -B $(BUILD_WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw32.cmake -DRAVLO_BENCH=OFF $(CMAKE_FLAGS)

@@ -145,7 +145,24 @@ void BigFloat::setDigits(int32_t n) { digits = n > 0 ? n : 1; }
 int32_t BigFloat::getDigits() { return digits; }
 
 void BigFloat::setPrecision(int32_t bits) {
-  if (bits > 0 && bits <= max_precision) mpf_set_prec(value, static_cast<mp_bitcnt_t>(bits));
+  if (bits > 0 && bits <= max_precision) changePrecision(static_cast<mp_bitcnt_t>(bits));
+}
+
+// mpf_set_prec would record the new precision and cut the limbs before it
+// reallocates them: the value moves to new limbs instead, whole, so that a
+// refused allocation leaves it as it was. The precision in limbs is
+// mpf_init2's.
+bool BigFloat::changePrecision(mp_bitcnt_t bits) {
+  mp_size_t limbs = static_cast<mp_size_t>((bits + 2 * GMP_NUMB_BITS - 1) / GMP_NUMB_BITS);
+  if (limbs == value->_mp_prec) return true;
+  if (limbs > value->_mp_prec && !numberMemoryFor(uint64_t(limbs + 1) * sizeof(mp_limb_t))) return false;
+  return guarded([&] {
+    mpf_t moved;
+    mpf_init2(moved, bits);
+    mpf_set(moved, value);
+    mpf_swap(value, moved);
+    mpf_clear(moved);
+  });
 }
 
 int32_t BigFloat::getPrecision() { return static_cast<int32_t>(mpf_get_prec(value)); }
@@ -155,12 +172,16 @@ uint32_t BigFloat::setString(const char* text) {
   if (mpf_get_prec(value) > max_division_bits && textDivides(text, string_base)) return 0;
   // Parsed at the value's precision into a value of its own first: a text
   // that is refused, by GMP or by the range, leaves the value as it was.
-  mpf_t parsed;
-  mpf_init2(parsed, mpf_get_prec(value));
-  // The mantissa's own digits can still carry the value out of range.
-  bool taken = mpf_set_str(parsed, text, string_base) == 0 && exponentInRange(parsed->_mp_exp);
-  if (taken) mpf_swap(value, parsed);
-  mpf_clear(parsed);
+  // Under a guard: a refused allocation releases `parsed` and answers 0.
+  bool taken = false;
+  guarded([&] {
+    mpf_t parsed;
+    mpf_init2(parsed, mpf_get_prec(value));
+    // The mantissa's own digits can still carry the value out of range.
+    taken = mpf_set_str(parsed, text, string_base) == 0 && exponentInRange(parsed->_mp_exp);
+    if (taken) mpf_swap(value, parsed);
+    mpf_clear(parsed);
+  });
   return taken ? 1 : 0;
 }
 
@@ -214,12 +235,26 @@ uint32_t BigFloat::zomToString(ZOM_String* s) {
   uint64_t n = wanted < cap ? wanted : cap;
   uint64_t size = n + 17;
   if (size > ZOM_STRING_SIZE_MASK) return 0;
+  // At a large precision the digits are made aside first, where GMP's
+  // temporaries may come from the heap and be refused; the string is
+  // touched only once they are complete.
+  mp_exp_t exponent = 0;
+  char* aside = nullptr;
+  if (!smallPrecision(value) &&
+      !guarded([&] { aside = mpf_get_str(nullptr, &exponent, string_base, static_cast<size_t>(n), value); }))
+    return 0;
   TextFill fill;
   char* text = openText(&fill, s, static_cast<uint32_t>(size));
-  if (!text) return 0;
-
-  mp_exp_t exponent = 0;
-  mpf_get_str(text + 1, &exponent, string_base, static_cast<size_t>(n), value);
+  if (!text) {
+    releaseText(aside);
+    return 0;
+  }
+  if (aside) {
+    std::memcpy(text + 1, aside, std::strlen(aside) + 1);
+    releaseText(aside);
+  } else {
+    mpf_get_str(text + 1, &exponent, string_base, static_cast<size_t>(n), value);
+  }
   if (text[1] == 0) {
     std::memcpy(text, "0.", 2);
     return closeText(&fill, 2);

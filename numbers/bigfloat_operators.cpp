@@ -115,14 +115,21 @@ Fit fitOf(Span s) {
 // when its result lies within the range; at an edge the result is computed
 // at the value's precision aside, so that one outside leaves the value as
 // it was.
+//
+// Memory (numbers/memory.h): at a small precision, with an operand that is
+// small too (`small_operand`), GMP takes every temporary from the stack and
+// allocates nothing, so the value may be written in place. Otherwise the
+// result is computed aside under the caller's guard, so that a refused
+// temporary leaves the value as it was.
 template <class Compute>
-void carryOut(mpf_ptr value, Span span, Compute compute) {
+void carryOut(mpf_ptr value, Span span, Compute compute, bool small_operand = true) {
   switch (fitOf(span)) {
     case Fit::inside:
-      compute(value);
-      return;
-    case Fit::outside:
-      return;
+      if (small_operand && smallPrecision(value)) {
+        compute(value);
+        return;
+      }
+      [[fallthrough]];
     case Fit::edge: {
       mpf_t result;
       mpf_init2(result, mpf_get_prec(value));
@@ -131,6 +138,8 @@ void carryOut(mpf_ptr value, Span span, Compute compute) {
       mpf_clear(result);
       return;
     }
+    case Fit::outside:
+      return;
   }
 }
 
@@ -229,6 +238,12 @@ __attribute__((noinline)) void operateWithInt(mpf_ptr value, int32_t code, int32
 }  // namespace
 
 void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+  // At a precision where GMP may take temporaries from the heap, the careful
+  // path computes aside, under a guard. Below it nothing allocates.
+  if (!smallPrecision(value)) {
+    guarded([&] { operateWithInt(value, code, n, result); });
+    return;
+  }
   // The common cases first, without the spans.
   uint32_t m = zomMagnitude(n);
   switch (code) {
@@ -284,6 +299,14 @@ void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
 }
 
 void BigFloat::applyFloat(int32_t code, float x, ZOM_Value* result) {
+  if (!smallPrecision(value)) {
+    guarded([&] { applyFloatOperand(code, x, result); });
+    return;
+  }
+  applyFloatOperand(code, x, result);
+}
+
+void BigFloat::applyFloatOperand(int32_t code, float x, ZOM_Value* result) {
   CodeRow row = rowOf(code);
   double d = x;
   switch (row.op) {
@@ -327,14 +350,14 @@ __attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf
       if (exponentInRange(operand->_mp_exp)) mpf_set(value, operand);
       return;
     case Op::add:
-      carryOut(value, sumSpan(value, operand, false), [&](mpf_ptr target) { mpf_add(target, value, operand); });
+      carryOut(value, sumSpan(value, operand, false), [&](mpf_ptr target) { mpf_add(target, value, operand); }, smallPrecision(operand));
       return;
     case Op::sub:
-      carryOut(value, sumSpan(value, operand, true), [&](mpf_ptr target) { mpf_sub(target, value, operand); });
+      carryOut(value, sumSpan(value, operand, true), [&](mpf_ptr target) { mpf_sub(target, value, operand); }, smallPrecision(operand));
       return;
     case Op::mul: {
       Span span = isZero(value) || isZero(operand) ? zero_result : productSpan(exponentOf(value), exponentOf(operand));
-      carryOut(value, span, [&](mpf_ptr target) { mpf_mul(target, value, operand); });
+      carryOut(value, span, [&](mpf_ptr target) { mpf_mul(target, value, operand); }, smallPrecision(operand));
       return;
     }
     case Op::div: {
@@ -342,7 +365,7 @@ __attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf
       // long: the value stays as it was.
       if (isZero(operand) || !canDivide(value)) return;
       Span span = isZero(value) ? zero_result : quotientSpan(exponentOf(value), exponentOf(operand));
-      carryOut(value, span, [&](mpf_ptr target) { mpf_div(target, value, operand); });
+      carryOut(value, span, [&](mpf_ptr target) { mpf_div(target, value, operand); }, smallPrecision(operand));
       return;
     }
     case Op::compare:
@@ -359,6 +382,10 @@ __attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf
 // Every code but the shifts with a GMP float operand: a BigFloat's value, or
 // one converted into scratch.
 void BigFloat::applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result) {
+  if (!smallPrecision(value) || !smallPrecision(operand)) {
+    operateWithFloat(value, code, operand, result);
+    return;
+  }
   // The common cases first, without the spans.
   if ((code == ZOM_OP_ADD || code == ZOM_OP_SUB) && wellInside(value) && wellInside(operand)) {
     if (code == ZOM_OP_ADD)
@@ -439,7 +466,8 @@ void BigFloat::applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result) {
     int64_t den = static_cast<int64_t>(mpz_size(mpq_denref(q)));
     Span span = num == 0 ? zero_result : quotientSpan(num, den);
     if (num != 0 && !canDivide(value)) return;
-    carryOut(value, span, [&](mpf_ptr target) { mpf_set_q(target, &view); });
+    carryOut(value, span, [&](mpf_ptr target) { mpf_set_q(target, &view); },
+             smallOperand(mpq_numref(q)) && smallOperand(mpq_denref(q)));
     return;
   }
   mpf_set_q(scratch, &view);
@@ -449,12 +477,22 @@ void BigFloat::applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result) {
 void BigFloat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (!operand || operand->validity != ZOM_VALID_TAG) return;
   uint32_t id = operand->classID;
+  // Under a guard wherever GMP may allocate: a large precision on either
+  // side, and a fraction's quotient.
   if (zomIsRegistered(id, clid_BigFloat)) {
-    applyOperand(code, static_cast<BigFloat*>(operand)->value, result);
+    mpf_srcptr other = static_cast<BigFloat*>(operand)->value;
+    if (smallPrecision(value) && smallPrecision(other))
+      applyOperand(code, other, result);
+    else
+      guarded([&] { applyOperand(code, other, result); });
   } else if (zomIsRegistered(id, clid_BigInt)) {
-    applyInteger(code, static_cast<BigInt*>(operand)->value, result);
+    mpz_srcptr z = static_cast<BigInt*>(operand)->value;
+    if (smallPrecision(value))
+      applyInteger(code, z, result);
+    else
+      guarded([&] { applyInteger(code, z, result); });
   } else if (zomIsRegistered(id, clid_BigRat)) {
-    applyRational(code, static_cast<BigRat*>(operand)->value, result);
+    guarded([&] { applyRational(code, static_cast<BigRat*>(operand)->value, result); });
   } else if (zomIsA(id, ZOM_CLID_STRING)) {
     // Only an assignment reads a string; whether it parsed is not reported.
     if (code == ZOM_OP_ASSIGN) setString(static_cast<ZOM_String*>(operand)->text());

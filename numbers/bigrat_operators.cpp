@@ -2,6 +2,10 @@
 // whatever the right-hand operand is: an int, a BigRat, a BigInt or a float
 // read from an object. Operands other than a BigRat are converted into
 // `scratch`; nothing here allocates an object or a GMP value of its own.
+// Every result is written into `scratch` and then exchanged with `value`, and
+// every GMP call runs under a guard (numbers/memory.h): a refused allocation
+// leaves the value as it was, as GMP writes a fraction's two parts one after
+// the other.
 #include <cmath>
 
 #include "interface/host_interface.h"
@@ -9,6 +13,7 @@
 #include "numbers/bigint.h"
 #include "numbers/bigrat.h"
 #include "numbers/limits.h"
+#include "numbers/memory.h"
 
 struct RatOperand {
   enum Kind { Int, Rational, Integer, Float };
@@ -133,7 +138,7 @@ int32_t compare(mpq_srcptr value, mpq_ptr scratch, const Rule& rule, const RatOp
 // Multiplies (left) or divides by 2^count. The factor first cancels the
 // twos of the other part; a result part that would need more than
 // max_part_bits bits is refused and the value stays as it was.
-void shift(mpq_ptr value, bool left, uint32_t count) {
+void shift(mpq_ptr value, mpq_ptr scratch, bool left, uint32_t count) {
   mpz_srcptr num = mpq_numref(value);
   // 0 stays 0; GMP would still size the result by the count.
   if (mpz_sgn(num) == 0) return;
@@ -146,10 +151,12 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
     mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
     if (count > twos && bits + (count - twos) > max_part_bits) return;
   }
+  if (!numberMemoryFor((bits + count) / 8)) return;
   if (left)
-    mpq_mul_2exp(value, value, count);
+    mpq_mul_2exp(scratch, value, count);
   else
-    mpq_div_2exp(value, value, count);
+    mpq_div_2exp(scratch, value, count);
+  mpq_swap(value, scratch);
 }
 
 // Whether the parts of an arithmetic result may be had (counted by whole
@@ -165,42 +172,53 @@ bool resultFits(mpq_srcptr a, mpq_srcptr b) {
 }  // namespace
 
 void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
+  bool handled = true;
+  if (guardedAside(scratch, [&] { handled = applyRule(code, x, result); })) {
+    if (!handled && x.object) ZOM_Object::zomOperator(code, x.object, result);
+  }
+}
+
+bool BigRat::applyRule(int32_t code, const RatOperand& x, ZOM_Value* result) {
   const Rule& rule = ruleFor(code);
   switch (rule.action) {
     case Action::Assign:
       // A BigInt may be larger than a part may be.
-      if (x.kind == RatOperand::Integer && limbBits(x.b) > max_part_bits) return;
-      if (load(value, x)) canonical = x.canonical;
-      return;
+      if (x.kind == RatOperand::Integer && limbBits(x.b) > max_part_bits) return true;
+      if (load(scratch, x)) {
+        mpq_swap(value, scratch);
+        canonical = x.canonical;
+      }
+      return true;
     case Action::Arithmetic: {
       mpq_srcptr right = rightOperand(scratch, x);
-      if (!right) return;
+      if (!right) return true;
       // GMP traps on a zero divisor; the value stays as it was.
-      if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return;
-      if (!resultFits(value, right)) return;
-      rule.arithmetic(value, value, right);
+      if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return true;
+      if (!resultFits(value, right)) return true;
+      rule.arithmetic(scratch, value, right);
+      mpq_swap(value, scratch);
       // From canonical operands GMP gives a canonical result; from others
       // it may keep common factors.
       canonical = canonical && x.canonical;
-      return;
+      return true;
     }
     case Action::Compare:
       if (result) writeIntRecord(result, compare(value, scratch, rule, x));
-      return;
+      return true;
     case Action::Negate:
       mpq_neg(value, value);
-      return;
+      return true;
     case Action::Shift:
       // A negative int is a count of at least 2^31.
       if (x.kind == RatOperand::Int) {
-        shift(value, code == ZOM_OP_SHL, static_cast<uint32_t>(x.n));
-        return;
+        shift(value, scratch, code == ZOM_OP_SHL, static_cast<uint32_t>(x.n));
+        return true;
       }
       break;
     case Action::None:
       break;
   }
-  if (x.object) ZOM_Object::zomOperator(code, x.object, result);
+  return false;
 }
 
 // What apply does with an int operand, written out per code: the int path
@@ -208,9 +226,14 @@ void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
 // table and a call through a pointer. An int n is n/1, canonical, so the
 // canonical flag stays as it is except on assignment.
 void BigRat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+  guardedAside(scratch, [&] { operateWithInt(code, n, result); });
+}
+
+void BigRat::operateWithInt(int32_t code, int32_t n, ZOM_Value* result) {
   switch (code) {
     case ZOM_OP_ASSIGN:
-      mpq_set_si(value, n, 1);
+      mpq_set_si(scratch, n, 1);
+      mpq_swap(value, scratch);
       canonical = true;
       return;
     case ZOM_OP_ADD:
@@ -225,16 +248,18 @@ void BigRat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
       if (limbBits(mpq_numref(value)) + limbBits(mpq_denref(value)) + operand_bits > max_gcd_bits) return;
       mpq_set_si(scratch, n, 1);
       switch (code) {
-        case ZOM_OP_ADD: mpq_add(value, value, scratch); return;
-        case ZOM_OP_SUB: mpq_sub(value, value, scratch); return;
-        case ZOM_OP_MUL: mpq_mul(value, value, scratch); return;
-        default: mpq_div(value, value, scratch); return;
+        case ZOM_OP_ADD: mpq_add(scratch, value, scratch); break;
+        case ZOM_OP_SUB: mpq_sub(scratch, value, scratch); break;
+        case ZOM_OP_MUL: mpq_mul(scratch, value, scratch); break;
+        default: mpq_div(scratch, value, scratch); break;
       }
+      mpq_swap(value, scratch);
+      return;
     }
     case ZOM_OP_SHL:
     case ZOM_OP_SHR:
       // A negative int is a count of at least 2^31.
-      shift(value, code == ZOM_OP_SHL, static_cast<uint32_t>(n));
+      shift(value, scratch, code == ZOM_OP_SHL, static_cast<uint32_t>(n));
       return;
     case ZOM_OP_CEQ:
     case ZOM_OP_CNE:
@@ -270,8 +295,10 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
     mpq_srcptr right = r->value;
     switch (code) {
       case ZOM_OP_ASSIGN:
-        mpq_set(value, right);
-        canonical = r->canonical;
+        if (guardedAside(scratch, [&] { mpq_set(scratch, right); })) {
+          mpq_swap(value, scratch);
+          canonical = r->canonical;
+        }
         return;
       case ZOM_OP_ADD:
       case ZOM_OP_SUB:
@@ -280,13 +307,17 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
         // GMP traps on a zero divisor; the value stays as it was.
         if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return;
         if (!resultFits(value, right)) return;
-        switch (code) {
-          case ZOM_OP_ADD: mpq_add(value, value, right); break;
-          case ZOM_OP_SUB: mpq_sub(value, value, right); break;
-          case ZOM_OP_MUL: mpq_mul(value, value, right); break;
-          default: mpq_div(value, value, right); break;
+        if (guardedAside(scratch, [&] {
+              switch (code) {
+                case ZOM_OP_ADD: mpq_add(scratch, value, right); break;
+                case ZOM_OP_SUB: mpq_sub(scratch, value, right); break;
+                case ZOM_OP_MUL: mpq_mul(scratch, value, right); break;
+                default: mpq_div(scratch, value, right); break;
+              }
+            })) {
+          mpq_swap(value, scratch);
+          canonical = canonical && r->canonical;
         }
-        canonical = canonical && r->canonical;
         return;
       case ZOM_OP_CEQ:
       case ZOM_OP_CNE:
@@ -297,8 +328,9 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
         // Numerator and denominator as they stand for the equality codes.
         if (!result) return;
         const Rule& rule = rules[code];
-        int c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right);
-        writeIntRecord(result, outcome(rule, c));
+        int c = 0;
+        if (guarded([&] { c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right); }))
+          writeIntRecord(result, outcome(rule, c));
         return;
       }
       default:

@@ -1,0 +1,174 @@
+#include "numbers/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "numbers/limits.h"
+
+namespace {
+
+size_t live_bytes = 0;
+
+// The guard armed now (the innermost), null when none is.
+MemoryGuard* armed = nullptr;
+
+// The blocks allocated under the armed guards, the outermost's first. An
+// operation that needs more at once than this list holds is refused.
+constexpr uint32_t max_blocks = 256;
+void* blocks[max_blocks];
+size_t sizes[max_blocks];
+uint32_t block_count = 0;
+// What the last refusal released: blocks[released_first, released_end).
+uint32_t released_first = 0, released_end = 0;
+
+// The blocks GMP released under the armed guards. mpz_mul releases its
+// destination's limbs before it allocates new ones, and records the new
+// size first: a refusal there leaves the destination (a scratch value or a
+// temporary) pointing at a released block.
+void* freed[max_blocks];
+uint32_t freed_count = 0;
+bool freed_overflow = false;  // more than the list holds: any block may be gone
+
+// Stands for the limbs of an emptied part, as GMP's own dummy limb does.
+const mp_limb_t no_limb = 0;
+
+uint32_t find(void* p) {
+  for (uint32_t i = block_count; i-- > 0;)
+    if (blocks[i] == p) return i;
+  return max_blocks;
+}
+
+// Takes a block off the list, keeping the order of the others: each guard
+// owns the blocks from its first on.
+void forget(uint32_t i) {
+  --block_count;
+  for (; i < block_count; ++i) {
+    blocks[i] = blocks[i + 1];
+    sizes[i] = sizes[i + 1];
+  }
+}
+
+// Whether n more bytes stay within the budget.
+bool fits(uint64_t n) { return n <= max_number_memory && live_bytes <= max_number_memory - n; }
+
+// An allocation that cannot be had: back to the armed guard, releasing the
+// blocks recorded under it. Without a guard there is nowhere to go back to,
+// and GMP must not see null; every path a script, a stream or the host
+// reaches arms one.
+[[noreturn]] void refuse() {
+  MemoryGuard* guard = armed;
+  if (!guard) std::abort();
+  for (uint32_t i = guard->first_block; i < block_count; ++i) {
+    std::free(blocks[i]);
+    live_bytes -= sizes[i];
+  }
+  released_first = guard->first_block;
+  released_end = block_count;
+  block_count = guard->first_block;
+  armed = guard->outer;
+  __builtin_longjmp(guard->jump, 1);
+}
+
+void* allocate(size_t n) {
+  if (!fits(n) || (armed && block_count == max_blocks)) refuse();
+  void* p = std::malloc(n);
+  if (!p) refuse();
+  live_bytes += n;
+  if (armed) {
+    blocks[block_count] = p;
+    sizes[block_count++] = n;
+  }
+  return p;
+}
+
+// A block made under the armed guard stays on its list; an older one (a
+// value's, which GMP grows up front) stays its value's.
+void* reallocate(void* p, size_t old_size, size_t n) {
+  if (n > old_size && !fits(n - old_size)) refuse();
+  void* q = std::realloc(p, n);
+  if (!q) refuse();
+  // Saturating: a block GMP grew elsewhere (a test setting a value with a
+  // GMP of its own) was never counted.
+  live_bytes = live_bytes > old_size ? live_bytes - old_size + n : n;
+  if (armed) {
+    uint32_t at = find(p);
+    if (at != max_blocks) {
+      blocks[at] = q;
+      sizes[at] = n;
+    }
+  }
+  return q;
+}
+
+void release(void* p, size_t n) {
+  // An emptied part (dropReleased) holds no block.
+  if (p == &no_limb) return;
+  if (armed) {
+    uint32_t at = find(p);
+    if (at != max_blocks) forget(at);
+    if (freed_count < max_blocks)
+      freed[freed_count++] = p;
+    else
+      freed_overflow = true;
+  }
+  std::free(p);
+  live_bytes = n < live_bytes ? live_bytes - n : 0;
+}
+
+bool wasReleased(const void* p) {
+  if (freed_overflow) return true;
+  for (uint32_t i = released_first; i < released_end; ++i)
+    if (blocks[i] == p) return true;
+  for (uint32_t i = 0; i < freed_count; ++i)
+    if (freed[i] == p) return true;
+  return false;
+}
+
+}  // namespace
+
+size_t numberMemoryInUse() { return live_bytes; }
+
+bool numberMemoryFor(uint64_t bytes) { return fits(bytes); }
+
+void installNumberMemory() { mp_set_memory_functions(allocate, reallocate, release); }
+
+void armGuard(MemoryGuard* guard) {
+  if (!armed) {
+    freed_count = 0;
+    freed_overflow = false;
+  }
+  guard->outer = armed;
+  guard->first_block = block_count;
+  armed = guard;
+}
+
+void disarmGuard(MemoryGuard* guard) {
+  block_count = guard->first_block;
+  armed = guard->outer;
+}
+
+void releaseText(char* text) {
+  if (text) release(text, std::strlen(text) + 1);
+}
+
+namespace {
+
+// A part as the refused operation left it, made sound again: limbs that are
+// gone give way to none; limbs it still has keep the size they were
+// allocated with (mpz_mul records a new size before it allocates).
+void repairPart(mpz_ptr part, mpz_srcptr entry) {
+  if (wasReleased(part->_mp_d)) {
+    part->_mp_alloc = 0;
+    part->_mp_d = const_cast<mp_limb_t*>(&no_limb);
+  } else if (part->_mp_d == entry->_mp_d) {
+    part->_mp_alloc = entry->_mp_alloc;
+  }
+  part->_mp_size = 0;
+}
+
+}  // namespace
+
+void repairScratch(mpq_ptr scratch, mpq_srcptr entry) {
+  repairPart(mpq_numref(scratch), mpq_numref(entry));
+  repairPart(mpq_denref(scratch), mpq_denref(entry));
+}
