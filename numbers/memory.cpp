@@ -48,6 +48,13 @@ void forget(uint32_t i) {
   }
 }
 
+void noteFreed(void* p) {
+  if (freed_count < max_blocks)
+    freed[freed_count++] = p;
+  else
+    freed_overflow = true;
+}
+
 // Whether n more bytes stay within the budget.
 bool fits(uint64_t n) { return n <= max_number_memory && live_bytes <= max_number_memory - n; }
 
@@ -66,7 +73,7 @@ bool fits(uint64_t n) { return n <= max_number_memory && live_bytes <= max_numbe
   released_end = block_count;
   block_count = guard->first_block;
   armed = guard->outer;
-  __builtin_longjmp(guard->jump, 1);
+  RAVLO_GUARD_JUMP(guard->jump);
 }
 
 void* allocate(size_t n) {
@@ -83,33 +90,41 @@ void* allocate(size_t n) {
 
 // A block made under the armed guard stays on its list; an older one (a
 // value's, which GMP grows up front) stays its value's.
+// The old address is recorded once realloc has moved the block, only to be
+// compared with later: GCC's use-after-free check cannot tell.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 void* reallocate(void* p, size_t old_size, size_t n) {
   if (n > old_size && !fits(n - old_size)) refuse();
+  uint32_t at = armed ? find(p) : max_blocks;
   void* q = std::realloc(p, n);
   if (!q) refuse();
   // Saturating: a block GMP grew elsewhere (a test setting a value with a
   // GMP of its own) was never counted.
   live_bytes = live_bytes > old_size ? live_bytes - old_size + n : n;
   if (armed) {
-    uint32_t at = find(p);
     if (at != max_blocks) {
       blocks[at] = q;
       sizes[at] = n;
     }
+    // The old address is gone when the block moved.
+    if (q != p) noteFreed(p);
   }
   return q;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void release(void* p, size_t n) {
-  // An emptied part (dropReleased) holds no block.
+  // A part emptied after a refusal holds no block.
   if (p == &no_limb) return;
   if (armed) {
     uint32_t at = find(p);
     if (at != max_blocks) forget(at);
-    if (freed_count < max_blocks)
-      freed[freed_count++] = p;
-    else
-      freed_overflow = true;
+    noteFreed(p);
   }
   std::free(p);
   live_bytes = n < live_bytes ? live_bytes - n : 0;
@@ -151,24 +166,41 @@ void releaseText(char* text) {
   if (text) release(text, std::strlen(text) + 1);
 }
 
-namespace {
-
-// A part as the refused operation left it, made sound again: limbs that are
-// gone give way to none; limbs it still has keep the size they were
-// allocated with (mpz_mul records a new size before it allocates).
-void repairPart(mpz_ptr part, mpz_srcptr entry) {
-  if (wasReleased(part->_mp_d)) {
-    part->_mp_alloc = 0;
-    part->_mp_d = const_cast<mp_limb_t*>(&no_limb);
-  } else if (part->_mp_d == entry->_mp_d) {
-    part->_mp_alloc = entry->_mp_alloc;
-  }
-  part->_mp_size = 0;
-}
-
-}  // namespace
-
+// After a refusal the scratch value's parts may point at limbs that are
+// gone (released by the refusal, or by GMP itself: mpz_mul releases its
+// destination's limbs before it allocates new ones), may have exchanged
+// their limbs (mpq_div by itself does), or may record a size their limbs do
+// not have (mpz_mul records it before it allocates). The limbs still there
+// are the ones each part had when the operation began, unless GMP released
+// or moved them, and the ones a part holds now, unless they are gone: each
+// of those is released once, and both parts are left empty.
 void repairScratch(mpq_ptr scratch, mpq_srcptr entry) {
-  repairPart(mpq_numref(scratch), mpq_numref(entry));
-  repairPart(mpq_denref(scratch), mpq_denref(entry));
+  mpz_ptr parts[2] = {mpq_numref(scratch), mpq_denref(scratch)};
+  mpz_srcptr at_entry[2] = {mpq_numref(entry), mpq_denref(entry)};
+  void* kept[4];
+  size_t sizes_kept[4];
+  int count = 0;
+  auto keep = [&](void* limbs, size_t bytes) {
+    for (int i = 0; i < count; ++i)
+      if (kept[i] == limbs) return;
+    kept[count] = limbs;
+    sizes_kept[count++] = bytes;
+  };
+  // GMP's own dummy limb stands where a part had none.
+  auto noLimbs = [&](const void* limbs) {
+    for (mpz_srcptr e : at_entry)
+      if (e->_mp_alloc == 0 && e->_mp_d == limbs) return true;
+    return limbs == &no_limb;
+  };
+  for (mpz_srcptr e : at_entry)
+    if (e->_mp_alloc != 0 && !wasReleased(e->_mp_d)) keep(e->_mp_d, static_cast<size_t>(e->_mp_alloc) * sizeof(mp_limb_t));
+  for (mpz_ptr part : parts)
+    if (part->_mp_alloc != 0 && !noLimbs(part->_mp_d) && !wasReleased(part->_mp_d))
+      keep(part->_mp_d, static_cast<size_t>(part->_mp_alloc) * sizeof(mp_limb_t));
+  for (int i = 0; i < count; ++i) release(kept[i], sizes_kept[i]);
+  for (mpz_ptr part : parts) {
+    part->_mp_alloc = 0;
+    part->_mp_size = 0;
+    part->_mp_d = const_cast<mp_limb_t*>(&no_limb);
+  }
 }

@@ -51,10 +51,33 @@ inline bool smallOperand(mpz_srcptr z) { return mpz_size(z) <= stack_scratch_lim
 // A float's operations take temporaries of about its precision.
 inline bool smallPrecision(mpf_srcptr x) { return static_cast<size_t>(x->_mp_prec) <= stack_scratch_limbs; }
 
+// The jump back to a guard: GCC's and clang's builtin pair, which saves
+// three words and no signal mask. AddressSanitizer keeps its own account
+// of the stack, which only the C library's longjmp (which it intercepts)
+// puts right: under it, setjmp and longjmp.
+#if defined(__SANITIZE_ADDRESS__)
+#define RAVLO_GUARD_WITH_LIBC_JUMP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAVLO_GUARD_WITH_LIBC_JUMP 1
+#endif
+#endif
+
+#ifdef RAVLO_GUARD_WITH_LIBC_JUMP
+#include <csetjmp>
+using GuardJump = std::jmp_buf;
+#define RAVLO_GUARD_SET(jump) setjmp(jump)
+#define RAVLO_GUARD_JUMP(jump) std::longjmp(jump, 1)
+#else
+using GuardJump = void* [5];
+#define RAVLO_GUARD_SET(jump) __builtin_setjmp(jump)
+#define RAVLO_GUARD_JUMP(jump) __builtin_longjmp(jump, 1)
+#endif
+
 // One armed guard: where a refused allocation returns to, the guard it
 // encloses, and the first block recorded under it.
 struct MemoryGuard {
-  void* jump[5];
+  GuardJump jump;
   MemoryGuard* outer;
   uint32_t first_block;
 };
@@ -68,7 +91,7 @@ void disarmGuard(MemoryGuard* guard);
 template <class Body>
 __attribute__((noinline)) bool guarded(Body&& body) {
   MemoryGuard guard;
-  if (__builtin_setjmp(guard.jump)) return false;
+  if (RAVLO_GUARD_SET(guard.jump)) return false;
   armGuard(&guard);
   body();
   disarmGuard(&guard);
@@ -79,11 +102,10 @@ __attribute__((noinline)) bool guarded(Body&& body) {
 // a null buffer); null is nothing.
 void releaseText(char* text);
 
-// After a refusal: makes a scratch value sound again (its value 0), from
-// its fields as they were when the operation began. GMP may have left it
-// pointing at a block the refusal released, or at one it had released itself
-// (mpz_mul gives its destination new limbs that way), or with a size it
-// recorded before the allocation that failed.
+// After a refusal: empties a scratch value (no limbs, value 0), from its
+// fields as they were when the operation began, releasing the limbs it still
+// has once each. GMP may have left it pointing at limbs that are gone, with
+// its parts' limbs exchanged, or with a size its limbs do not have.
 void repairScratch(mpq_ptr scratch, mpq_srcptr entry);
 
 // guarded(body) for an operation that writes its result into `scratch`

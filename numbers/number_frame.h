@@ -43,7 +43,7 @@ class NumberObject : public ZOM_Object {
     if (!guarded([&] { made = new (memory) Derived(); })) {
       // The header was made, and counted; the numbers' limbs went with the
       // refusal.
-      static_cast<ZOM_Object*>(static_cast<Derived*>(memory))->~ZOM_Object();
+      static_cast<ZOM_Object*>(static_cast<Derived*>(memory))->ZOM_Object::~ZOM_Object();
       ::operator delete(memory);
       return nullptr;
     }

@@ -41,17 +41,21 @@ struct State {
   void* blocks[slots] = {};
 };
 
-inline State& state() {
-  static State s;
-  return s;
-}
+// Zero-initialised before anything runs: the C heap is called before
+// constructors run (by the dynamic loader, by AddressSanitizer's start-up).
+inline State watch_state;
+inline State& state() { return watch_state; }
 
 inline State& state();
 
+// Nothing here is checked by AddressSanitizer: its start-up calls the C heap
+// before its shadow memory exists.
+#define HEAP_WATCH_UNCHECKED __attribute__((no_sanitize("address")))
+
 // The plug-in's blocks: taken (`p` from the plug-in) and given back (by
 // anyone); a block the plug-in did not take is not counted.
-inline size_t slotOf(void* p) { return (reinterpret_cast<uintptr_t>(p) >> 4) * 2654435761u % State::slots; }
-inline void taken(void* p) {
+HEAP_WATCH_UNCHECKED inline size_t slotOf(void* p) { return (reinterpret_cast<uintptr_t>(p) >> 4) * 2654435761u % State::slots; }
+HEAP_WATCH_UNCHECKED inline void taken(void* p) {
   State& s = state();
   for (size_t i = slotOf(p);; i = (i + 1) % State::slots) {
     if (!s.blocks[i] || s.blocks[i] == reinterpret_cast<void*>(1)) {
@@ -61,8 +65,9 @@ inline void taken(void* p) {
     }
   }
 }
-inline bool givenBack(void* p) {
+HEAP_WATCH_UNCHECKED inline bool givenBack(void* p) {
   State& s = state();
+  if (s.live_blocks == 0 && s.code_high == 0) return false;
   for (size_t i = slotOf(p); s.blocks[i]; i = (i + 1) % State::slots) {
     if (s.blocks[i] == p) {
       s.blocks[i] = reinterpret_cast<void*>(1);  // a tombstone
@@ -73,13 +78,13 @@ inline bool givenBack(void* p) {
   return false;
 }
 
-inline bool fromPlugin(void* caller) {
+HEAP_WATCH_UNCHECKED inline bool fromPlugin(void* caller) {
   uintptr_t a = reinterpret_cast<uintptr_t>(caller);
   return a >= state().code_low && a < state().code_high;
 }
 
 // The next allocation from the plug-in: false when it is the one to fail.
-inline bool allocationAllowed(void* caller) {
+HEAP_WATCH_UNCHECKED inline bool allocationAllowed(void* caller) {
   State& s = state();
   if (!s.on || !fromPlugin(caller)) return true;
   ++s.allocations;
@@ -128,26 +133,26 @@ inline bool failed() { return state().failed; }
 // The plug-in's blocks it has not given back: taken while watching or not.
 inline int64_t liveBlocks() { return state().live_blocks; }
 
-inline void* forwardMalloc(size_t n) { return __interceptor_malloc ? __interceptor_malloc(n) : __libc_malloc(n); }
+HEAP_WATCH_UNCHECKED inline void* forwardMalloc(size_t n) { return __interceptor_malloc ? __interceptor_malloc(n) : __libc_malloc(n); }
 
 }  // namespace heap_watch
 
 extern "C" {
-void* malloc(size_t n) noexcept {
+HEAP_WATCH_UNCHECKED void* malloc(size_t n) noexcept {
   void* caller = __builtin_return_address(0);
   if (!heap_watch::allocationAllowed(caller)) return nullptr;
   void* p = heap_watch::forwardMalloc(n);
   if (p && heap_watch::fromPlugin(caller)) heap_watch::taken(p);
   return p;
 }
-void* calloc(size_t count, size_t n) noexcept {
+HEAP_WATCH_UNCHECKED void* calloc(size_t count, size_t n) noexcept {
   void* caller = __builtin_return_address(0);
   if (!heap_watch::allocationAllowed(caller)) return nullptr;
   void* p = __interceptor_calloc ? __interceptor_calloc(count, n) : __libc_calloc(count, n);
   if (p && heap_watch::fromPlugin(caller)) heap_watch::taken(p);
   return p;
 }
-void* realloc(void* p, size_t n) noexcept {
+HEAP_WATCH_UNCHECKED void* realloc(void* p, size_t n) noexcept {
   void* caller = __builtin_return_address(0);
   if (!heap_watch::allocationAllowed(caller)) return nullptr;
   void* q = __interceptor_realloc ? __interceptor_realloc(p, n) : __libc_realloc(p, n);
@@ -157,7 +162,7 @@ void* realloc(void* p, size_t n) noexcept {
   }
   return q;
 }
-void free(void* p) noexcept {
+HEAP_WATCH_UNCHECKED void free(void* p) noexcept {
   void* caller = __builtin_return_address(0);
   bool ours = p && heap_watch::givenBack(p);
   if (p && heap_watch::state().on_free && (ours || heap_watch::fromPlugin(caller))) heap_watch::state().on_free(p);
