@@ -29,6 +29,13 @@ void* freed[max_blocks];
 uint32_t freed_count = 0;
 bool freed_overflow = false;  // more than the list holds: any block may be gone
 
+// Where older blocks moved to under the armed guards (realloc), and the
+// part of the list that belongs to the last refusal's guard.
+void* moved[max_blocks];
+size_t moved_sizes[max_blocks];
+uint32_t moved_count = 0;
+uint32_t moved_first = 0, moved_end = 0;
+
 // Stands for the limbs of an emptied part, as GMP's own dummy limb does.
 const mp_limb_t no_limb = 0;
 
@@ -55,6 +62,20 @@ void noteFreed(void* p) {
     freed_overflow = true;
 }
 
+// An older block at `from` now at `to` with n bytes.
+void noteMoved(void* from, void* to, size_t n) {
+  for (uint32_t i = 0; i < moved_count; ++i)
+    if (moved[i] == from) {
+      moved[i] = to;
+      moved_sizes[i] = n;
+      return;
+    }
+  if (moved_count < max_blocks) {
+    moved[moved_count] = to;
+    moved_sizes[moved_count++] = n;
+  }
+}
+
 // Whether n more bytes stay within the budget.
 bool fits(uint64_t n) { return n <= max_number_memory && live_bytes <= max_number_memory - n; }
 
@@ -71,6 +92,8 @@ bool fits(uint64_t n) { return n <= max_number_memory && live_bytes <= max_numbe
   }
   released_first = guard->first_block;
   released_end = block_count;
+  moved_first = guard->first_moved;
+  moved_end = moved_count;
   block_count = guard->first_block;
   armed = guard->outer;
   RAVLO_GUARD_JUMP(guard->jump);
@@ -111,6 +134,7 @@ void* reallocate(void* p, size_t old_size, size_t n) {
     }
     // The old address is gone when the block moved.
     if (q != p) noteFreed(p);
+    if (at == max_blocks) noteMoved(p, q, n);
   }
   return q;
 }
@@ -151,7 +175,9 @@ void armGuard(MemoryGuard* guard) {
   if (!armed) {
     freed_count = 0;
     freed_overflow = false;
+    moved_count = 0;
   }
+  guard->first_moved = moved_count;
   guard->outer = armed;
   guard->first_block = block_count;
   armed = guard;
@@ -177,12 +203,15 @@ void releaseText(char* text) {
 void repairScratch(mpq_ptr scratch, mpq_srcptr entry) {
   mpz_ptr parts[2] = {mpq_numref(scratch), mpq_denref(scratch)};
   mpz_srcptr at_entry[2] = {mpq_numref(entry), mpq_denref(entry)};
-  void* kept[4];
-  size_t sizes_kept[4];
+  void* kept[4 + max_blocks];
+  size_t sizes_kept[4 + max_blocks];
   int count = 0;
   auto keep = [&](void* limbs, size_t bytes) {
     for (int i = 0; i < count; ++i)
-      if (kept[i] == limbs) return;
+      if (kept[i] == limbs) {
+        if (sizes_kept[i] == 0) sizes_kept[i] = bytes;
+        return;
+      }
     kept[count] = limbs;
     sizes_kept[count++] = bytes;
   };
@@ -192,6 +221,10 @@ void repairScratch(mpq_ptr scratch, mpq_srcptr entry) {
       if (e->_mp_alloc == 0 && e->_mp_d == limbs) return true;
     return limbs == &no_limb;
   };
+  // Limbs GMP moved or grew, perhaps then set aside (mpz_mul keeps the old
+  // ones until the new ones are complete), with the size they have now.
+  for (uint32_t i = moved_first; i < moved_end; ++i)
+    if (!wasReleased(moved[i])) keep(moved[i], moved_sizes[i]);
   for (mpz_srcptr e : at_entry)
     if (e->_mp_alloc != 0 && !wasReleased(e->_mp_d)) keep(e->_mp_d, static_cast<size_t>(e->_mp_alloc) * sizeof(mp_limb_t));
   for (mpz_ptr part : parts)

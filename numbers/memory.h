@@ -80,6 +80,7 @@ struct MemoryGuard {
   GuardJump jump;
   MemoryGuard* outer;
   uint32_t first_block;
+  uint32_t first_moved;
 };
 
 void armGuard(MemoryGuard* guard);
