@@ -116,16 +116,17 @@ Fit fitOf(Span s) {
 // at the value's precision aside, so that one outside leaves the value as
 // it was.
 //
-// Memory (numbers/memory.h): at a small precision, with an operand that is
-// small too (`small_operand`), GMP takes every temporary from the stack and
-// allocates nothing, so the value may be written in place. Otherwise the
-// result is computed aside under the caller's guard, so that a refused
-// temporary leaves the value as it was.
+// Memory (numbers/memory.h): GMP's float sums, differences, products and
+// operations with an int take their one temporary before they write the
+// value, so they run in place at any precision (`in_place`). A quotient
+// may allocate after it has begun writing: beyond a small precision it is
+// computed aside under the caller's guard, so that a refused allocation
+// leaves the value as it was.
 template <class Compute>
-void carryOut(mpf_ptr value, Span span, Compute compute, bool small_operand = true) {
+void carryOut(mpf_ptr value, Span span, Compute compute, bool in_place = true) {
   switch (fitOf(span)) {
     case Fit::inside:
-      if (small_operand && smallPrecision(value)) {
+      if (in_place) {
         compute(value);
         return;
       }
@@ -238,12 +239,16 @@ __attribute__((noinline)) void operateWithInt(mpf_ptr value, int32_t code, int32
 }  // namespace
 
 void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
-  // At a precision where GMP may take temporaries from the heap, the careful
-  // path computes aside, under a guard. Below it nothing allocates.
+  // At a precision where GMP may take its temporary from the heap, the same
+  // under a guard. Below it nothing allocates.
   if (!smallPrecision(value)) {
-    guarded([&] { operateWithInt(value, code, n, result); });
+    guarded([&] { operateI(code, n, result); });
     return;
   }
+  operateI(code, n, result);
+}
+
+void BigFloat::operateI(int32_t code, int32_t n, ZOM_Value* result) {
   // The common cases first, without the spans.
   uint32_t m = zomMagnitude(n);
   switch (code) {
@@ -350,14 +355,14 @@ __attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf
       if (exponentInRange(operand->_mp_exp)) mpf_set(value, operand);
       return;
     case Op::add:
-      carryOut(value, sumSpan(value, operand, false), [&](mpf_ptr target) { mpf_add(target, value, operand); }, smallPrecision(operand));
+      carryOut(value, sumSpan(value, operand, false), [&](mpf_ptr target) { mpf_add(target, value, operand); });
       return;
     case Op::sub:
-      carryOut(value, sumSpan(value, operand, true), [&](mpf_ptr target) { mpf_sub(target, value, operand); }, smallPrecision(operand));
+      carryOut(value, sumSpan(value, operand, true), [&](mpf_ptr target) { mpf_sub(target, value, operand); });
       return;
     case Op::mul: {
       Span span = isZero(value) || isZero(operand) ? zero_result : productSpan(exponentOf(value), exponentOf(operand));
-      carryOut(value, span, [&](mpf_ptr target) { mpf_mul(target, value, operand); }, smallPrecision(operand));
+      carryOut(value, span, [&](mpf_ptr target) { mpf_mul(target, value, operand); });
       return;
     }
     case Op::div: {
@@ -365,7 +370,8 @@ __attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf
       // long: the value stays as it was.
       if (isZero(operand) || !canDivide(value)) return;
       Span span = isZero(value) ? zero_result : quotientSpan(exponentOf(value), exponentOf(operand));
-      carryOut(value, span, [&](mpf_ptr target) { mpf_div(target, value, operand); }, smallPrecision(operand));
+      carryOut(value, span, [&](mpf_ptr target) { mpf_div(target, value, operand); },
+               smallPrecision(value) && smallPrecision(operand));
       return;
     }
     case Op::compare:
@@ -382,10 +388,6 @@ __attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf
 // Every code but the shifts with a GMP float operand: a BigFloat's value, or
 // one converted into scratch.
 void BigFloat::applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result) {
-  if (!smallPrecision(value) || !smallPrecision(operand)) {
-    operateWithFloat(value, code, operand, result);
-    return;
-  }
   // The common cases first, without the spans.
   if ((code == ZOM_OP_ADD || code == ZOM_OP_SUB) && wellInside(value) && wellInside(operand)) {
     if (code == ZOM_OP_ADD)
@@ -467,7 +469,7 @@ void BigFloat::applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result) {
     Span span = num == 0 ? zero_result : quotientSpan(num, den);
     if (num != 0 && !canDivide(value)) return;
     carryOut(value, span, [&](mpf_ptr target) { mpf_set_q(target, &view); },
-             smallOperand(mpq_numref(q)) && smallOperand(mpq_denref(q)));
+             smallPrecision(value) && smallOperand(mpq_numref(q)) && smallOperand(mpq_denref(q)));
     return;
   }
   mpf_set_q(scratch, &view);

@@ -178,6 +178,20 @@ const Operation* operationFor(int32_t code) {
 
 bool isComparison(int32_t code) { return code >= ZOM_OP_CEQ && code <= ZOM_OP_CGT; }
 
+// Whether v's limbs hold `limbs` already, so that GMP need not grow it.
+bool fitsLimbs(mpz_srcptr v, size_t limbs) { return static_cast<size_t>(v->_mp_alloc) >= limbs; }
+
+// Whether an operation with an int can run without allocating, and so
+// without a guard: v has room for the result (its size, a carry and one more
+// limb; a left shift's count), and the bit operations, which take
+// temporaries the size of v, stay on the stack.
+bool needsNoMemory(mpz_srcptr v, int32_t code, int32_t n) {
+  size_t limbs = mpz_size(v) + 2;
+  if (code == ZOM_OP_SHL) return mpz_sgn(v) == 0 || fitsLimbs(v, limbs + static_cast<uint32_t>(n) / GMP_NUMB_BITS);
+  if (code >= ZOM_OP_AND) return code == ZOM_OP_NEG || (smallOperand(v) && fitsLimbs(v, limbs));
+  return fitsLimbs(v, limbs);
+}
+
 // ORDER codes.h, ZOM_OP_CEQ to ZOM_OP_CGT: bit 0, 1 or 2 of a comparison's
 // mask says whether it holds when the value is below, equal to or above the
 // operand.
@@ -200,7 +214,11 @@ void BigInt::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
     return;
   }
   const Operation* op = operationFor(code);
-  if (op && op->withInt) guarded([&] { op->withInt(value, n); });
+  if (!op || !op->withInt) return;
+  if (needsNoMemory(value, code, n))
+    op->withInt(value, n);
+  else
+    guarded([&] { op->withInt(value, n); });
 }
 
 void BigInt::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
@@ -210,13 +228,26 @@ void BigInt::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
     // The commonest codes call GMP directly rather than through the table.
     switch (code) {
       case ZOM_OP_ASSIGN:
-        guarded([&] { mpz_set(value, b); });
+        if (fitsLimbs(value, mpz_size(b)))
+          mpz_set(value, b);
+        else
+          guarded([&] { mpz_set(value, b); });
         return;
       case ZOM_OP_ADD:
-        guarded([&] { mpz_add(value, value, b); });
-        return;
       case ZOM_OP_SUB:
-        guarded([&] { mpz_sub(value, value, b); });
+        if (fitsLimbs(value, (mpz_size(value) > mpz_size(b) ? mpz_size(value) : mpz_size(b)) + 1)) {
+          if (code == ZOM_OP_ADD)
+            mpz_add(value, value, b);
+          else
+            mpz_sub(value, value, b);
+        } else {
+          guarded([&] {
+            if (code == ZOM_OP_ADD)
+              mpz_add(value, value, b);
+            else
+              mpz_sub(value, value, b);
+          });
+        }
         return;
       case ZOM_OP_MUL:
         guarded([&] { multiply(value, b); });

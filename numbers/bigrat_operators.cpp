@@ -2,10 +2,10 @@
 // whatever the right-hand operand is: an int, a BigRat, a BigInt or a float
 // read from an object. Operands other than a BigRat are converted into
 // `scratch`; nothing here allocates an object or a GMP value of its own.
-// Every result is written into `scratch` and then exchanged with `value`, and
-// every GMP call runs under a guard (numbers/memory.h): a refused allocation
-// leaves the value as it was, as GMP writes a fraction's two parts one after
-// the other.
+// Every GMP call that may allocate runs under a guard (numbers/memory.h), so
+// that a refused allocation leaves the value as it was. GMP writes a
+// fraction's two parts one after the other: a result with an operand other
+// than an int is written into `scratch` and then exchanged with `value`.
 #include <cmath>
 
 #include "interface/host_interface.h"
@@ -135,10 +135,24 @@ int32_t compare(mpq_srcptr value, mpq_ptr scratch, const Rule& rule, const RatOp
   return outcome(rule, c);
 }
 
+// Grows a part up front to `limbs`, so that GMP need not grow it once it
+// has begun writing the value.
+void reserve(mpz_ptr part, size_t limbs) {
+  if (static_cast<size_t>(part->_mp_alloc) < limbs) _mpz_realloc(part, static_cast<mp_size_t>(limbs));
+}
+
+// Room in both parts for the result of an operation with an int.
+void reserveParts(mpq_ptr value) {
+  size_t num = mpz_size(mpq_numref(value)), den = mpz_size(mpq_denref(value));
+  size_t room = (num > den ? num : den) + 2;
+  reserve(mpq_numref(value), room);
+  reserve(mpq_denref(value), room);
+}
+
 // Multiplies (left) or divides by 2^count. The factor first cancels the
 // twos of the other part; a result part that would need more than
 // max_part_bits bits is refused and the value stays as it was.
-void shift(mpq_ptr value, mpq_ptr scratch, bool left, uint32_t count) {
+void shift(mpq_ptr value, bool left, uint32_t count) {
   mpz_srcptr num = mpq_numref(value);
   // 0 stays 0; GMP would still size the result by the count.
   if (mpz_sgn(num) == 0) return;
@@ -152,11 +166,12 @@ void shift(mpq_ptr value, mpq_ptr scratch, bool left, uint32_t count) {
     if (count > twos && bits + (count - twos) > max_part_bits) return;
   }
   if (!numberMemoryFor((bits + count) / 8)) return;
+  // In place, with room for the grown part made first.
+  reserve(const_cast<mpz_ptr>(grows), mpz_size(grows) + count / GMP_NUMB_BITS + 2);
   if (left)
-    mpq_mul_2exp(scratch, value, count);
+    mpq_mul_2exp(value, value, count);
   else
-    mpq_div_2exp(scratch, value, count);
-  mpq_swap(value, scratch);
+    mpq_div_2exp(value, value, count);
 }
 
 // Whether the parts of an arithmetic result may be had (counted by whole
@@ -211,7 +226,7 @@ bool BigRat::applyRule(int32_t code, const RatOperand& x, ZOM_Value* result) {
     case Action::Shift:
       // A negative int is a count of at least 2^31.
       if (x.kind == RatOperand::Int) {
-        shift(value, scratch, code == ZOM_OP_SHL, static_cast<uint32_t>(x.n));
+        shift(value, code == ZOM_OP_SHL, static_cast<uint32_t>(x.n));
         return true;
       }
       break;
@@ -225,7 +240,23 @@ bool BigRat::applyRule(int32_t code, const RatOperand& x, ZOM_Value* result) {
 // is the hot one, and the shared rule costs it the operand record, the
 // table and a call through a pointer. An int n is n/1, canonical, so the
 // canonical flag stays as it is except on assignment.
+// With an int, the arithmetic and the shifts run in place: GMP's rational
+// functions take their temporaries first, and with room for the result made
+// in both parts up front (`reserve`) they allocate nothing once they have
+// begun writing. Where both parts have that room already, are small (the
+// temporaries on the stack) and scratch holds a limb for the int, nothing
+// can allocate and no guard is needed.
 void BigRat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+  mpz_srcptr num = mpq_numref(value);
+  mpz_srcptr den = mpq_denref(value);
+  size_t room = (mpz_size(num) > mpz_size(den) ? mpz_size(num) : mpz_size(den)) + 2;
+  bool shifts = code == ZOM_OP_SHL || code == ZOM_OP_SHR;
+  if (!shifts && smallOperand(num) && smallOperand(den) && static_cast<size_t>(num->_mp_alloc) >= room &&
+      static_cast<size_t>(den->_mp_alloc) >= room && mpq_numref(scratch)->_mp_alloc >= 1 &&
+      mpq_denref(scratch)->_mp_alloc >= 1) {
+    operateWithInt(code, n, result);
+    return;
+  }
   guardedAside(scratch, [&] { operateWithInt(code, n, result); });
 }
 
@@ -247,19 +278,18 @@ void BigRat::operateWithInt(int32_t code, int32_t n, ZOM_Value* result) {
       uint64_t operand_bits = (n != 0 ? GMP_NUMB_BITS : 0) + GMP_NUMB_BITS;
       if (limbBits(mpq_numref(value)) + limbBits(mpq_denref(value)) + operand_bits > max_gcd_bits) return;
       mpq_set_si(scratch, n, 1);
+      reserveParts(value);
       switch (code) {
-        case ZOM_OP_ADD: mpq_add(scratch, value, scratch); break;
-        case ZOM_OP_SUB: mpq_sub(scratch, value, scratch); break;
-        case ZOM_OP_MUL: mpq_mul(scratch, value, scratch); break;
-        default: mpq_div(scratch, value, scratch); break;
+        case ZOM_OP_ADD: mpq_add(value, value, scratch); return;
+        case ZOM_OP_SUB: mpq_sub(value, value, scratch); return;
+        case ZOM_OP_MUL: mpq_mul(value, value, scratch); return;
+        default: mpq_div(value, value, scratch); return;
       }
-      mpq_swap(value, scratch);
-      return;
     }
     case ZOM_OP_SHL:
     case ZOM_OP_SHR:
       // A negative int is a count of at least 2^31.
-      shift(value, scratch, code == ZOM_OP_SHL, static_cast<uint32_t>(n));
+      shift(value, code == ZOM_OP_SHL, static_cast<uint32_t>(n));
       return;
     case ZOM_OP_CEQ:
     case ZOM_OP_CNE:

@@ -32,6 +32,7 @@ bool freed_overflow = false;  // more than the list holds: any block may be gone
 // Where older blocks moved to under the armed guards (realloc), and the
 // part of the list that belongs to the last refusal's guard.
 void* moved[max_blocks];
+void* moved_from[max_blocks];  // where each began
 size_t moved_sizes[max_blocks];
 uint32_t moved_count = 0;
 uint32_t moved_first = 0, moved_end = 0;
@@ -72,6 +73,7 @@ void noteMoved(void* from, void* to, size_t n) {
     }
   if (moved_count < max_blocks) {
     moved[moved_count] = to;
+    moved_from[moved_count] = from;
     moved_sizes[moved_count++] = n;
   }
 }
@@ -221,10 +223,14 @@ void repairScratch(mpq_ptr scratch, mpq_srcptr entry) {
       if (e->_mp_alloc == 0 && e->_mp_d == limbs) return true;
     return limbs == &no_limb;
   };
-  // Limbs GMP moved or grew, perhaps then set aside (mpz_mul keeps the old
-  // ones until the new ones are complete), with the size they have now.
-  for (uint32_t i = moved_first; i < moved_end; ++i)
-    if (!wasReleased(moved[i])) keep(moved[i], moved_sizes[i]);
+  // Limbs of the scratch value GMP moved or grew, perhaps then set aside
+  // (mpz_mul keeps the old ones until the new ones are complete), with the
+  // size they have now.
+  for (uint32_t i = moved_first; i < moved_end; ++i) {
+    bool scratch_limbs = false;
+    for (mpz_srcptr e : at_entry) scratch_limbs = scratch_limbs || (e->_mp_alloc != 0 && e->_mp_d == moved_from[i]);
+    if (scratch_limbs && !wasReleased(moved[i])) keep(moved[i], moved_sizes[i]);
+  }
   for (mpz_srcptr e : at_entry)
     if (e->_mp_alloc != 0 && !wasReleased(e->_mp_d)) keep(e->_mp_d, static_cast<size_t>(e->_mp_alloc) * sizeof(mp_limb_t));
   for (mpz_ptr part : parts)

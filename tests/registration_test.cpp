@@ -121,7 +121,7 @@ namespace {
 // (tests/support/heap_watch.h watches its calls of free).
 void* released[64];
 size_t released_count = 0;
-void recordRelease(void* block) {
+[[maybe_unused]] void recordRelease(void* block) {
   if (released_count < 64) released[released_count++] = block;
 }
 
