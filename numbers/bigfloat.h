@@ -85,7 +85,7 @@ class BigFloat : public NumberObject<BigFloat> {
   void applyInteger(int32_t code, mpz_srcptr z, ZOM_Value* result);
   void applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result);
   void applyFloatOperand(int32_t code, float x, ZOM_Value* result);
-  void operateI(int32_t code, int32_t n, ZOM_Value* result);
+  __attribute__((always_inline)) inline void operateI(int32_t code, int32_t n, ZOM_Value* result);
 };
 
 // True when an exponent (in limbs) lies within the range.

@@ -238,17 +238,7 @@ __attribute__((noinline)) void operateWithInt(mpf_ptr value, int32_t code, int32
 
 }  // namespace
 
-void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
-  // At a precision where GMP may take its temporary from the heap, the same
-  // under a guard. Below it nothing allocates.
-  if (!smallPrecision(value)) {
-    guarded([&] { operateI(code, n, result); });
-    return;
-  }
-  operateI(code, n, result);
-}
-
-void BigFloat::operateI(int32_t code, int32_t n, ZOM_Value* result) {
+inline void BigFloat::operateI(int32_t code, int32_t n, ZOM_Value* result) {
   // The common cases first, without the spans.
   uint32_t m = zomMagnitude(n);
   switch (code) {
@@ -301,6 +291,16 @@ void BigFloat::operateI(int32_t code, int32_t n, ZOM_Value* result) {
       break;
   }
   operateWithInt(value, code, n, result);
+}
+
+void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+  // At a precision where GMP may take its temporary from the heap, the same
+  // under a guard. Below it nothing allocates, and a comparison never does.
+  if (!smallPrecision(value) && !(code >= ZOM_OP_CEQ && code <= ZOM_OP_CGT)) {
+    guarded([&] { operateI(code, n, result); });
+    return;
+  }
+  operateI(code, n, result);
 }
 
 void BigFloat::applyFloat(int32_t code, float x, ZOM_Value* result) {

@@ -21,6 +21,10 @@ constexpr int32_t max_text_radix = 62;
 
 bool hasTextForm(int32_t radix) { return radix >= 2 && radix <= max_text_radix; }
 
+// The longest text read in place: its digits (one byte each) and the limbs
+// they make stay within GMP's stack temporaries.
+constexpr size_t short_text = 2000;
+
 // mpz_get_si as a 32-bit long computes it, so that the 64-bit build answers
 // what the 32-bit one does: the low 32 bits of the magnitude, with the sign
 // applied modulo 2^31.
@@ -86,9 +90,14 @@ int32_t BigInt::getBase() { return string_base; }
 uint32_t BigInt::setString(ZOM_String* s) {
   const char* text = s->text();
   if (!text || !hasTextForm(string_base)) return 0;
-  // Read aside: GMP writes the limbs before it knows the text is a number,
-  // and a long text takes temporaries from the heap.
+  // GMP checks every digit before it writes the value, and grows the value
+  // once, up front: a short text is read in place. A long one takes
+  // temporaries from the heap while it writes, so it is read aside.
   bool taken = false;
+  if (std::strlen(text) <= short_text) {
+    guarded([&] { taken = mpz_set_str(value, text, string_base) == 0; });
+    return taken ? 1 : 0;
+  }
   guarded([&] {
     mpz_t parsed;
     mpz_init(parsed);

@@ -182,11 +182,11 @@ bool isComparison(int32_t code) { return code >= ZOM_OP_CEQ && code <= ZOM_OP_CG
 bool fitsLimbs(mpz_srcptr v, size_t limbs) { return static_cast<size_t>(v->_mp_alloc) >= limbs; }
 
 // Whether an operation with an int can run without allocating, and so
-// without a guard: v has room for the result (its size, a carry and one more
-// limb; a left shift's count), and the bit operations, which take
-// temporaries the size of v, stay on the stack.
+// without a guard: v has room for the result (its size and a carry; a left
+// shift's count as well), and the bit operations, which take temporaries the
+// size of v, stay on the stack.
 bool needsNoMemory(mpz_srcptr v, int32_t code, int32_t n) {
-  size_t limbs = mpz_size(v) + 2;
+  size_t limbs = mpz_size(v) + 1;
   if (code == ZOM_OP_SHL) return mpz_sgn(v) == 0 || fitsLimbs(v, limbs + static_cast<uint32_t>(n) / GMP_NUMB_BITS);
   if (code >= ZOM_OP_AND) return code == ZOM_OP_NEG || (smallOperand(v) && fitsLimbs(v, limbs));
   return fitsLimbs(v, limbs);
@@ -250,7 +250,13 @@ void BigInt::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
         }
         return;
       case ZOM_OP_MUL:
-        guarded([&] { multiply(value, b); });
+        // Small operands with room for the product allocate nothing (the
+        // copy of the operand GMP takes is on the stack).
+        if (smallOperand(value) && smallOperand(b) && fitsLimbs(value, mpz_size(value) + mpz_size(b)) &&
+            productFits(value, limbBits(b)))
+          mpz_mul(value, value, b);
+        else
+          guarded([&] { multiply(value, b); });
         return;
       case ZOM_OP_CEQ:
       case ZOM_OP_CNE:

@@ -250,10 +250,20 @@ void BigRat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
   mpz_srcptr num = mpq_numref(value);
   mpz_srcptr den = mpq_denref(value);
   size_t room = (mpz_size(num) > mpz_size(den) ? mpz_size(num) : mpz_size(den)) + 2;
-  bool shifts = code == ZOM_OP_SHL || code == ZOM_OP_SHR;
-  if (!shifts && smallOperand(num) && smallOperand(den) && static_cast<size_t>(num->_mp_alloc) >= room &&
-      static_cast<size_t>(den->_mp_alloc) >= room && mpq_numref(scratch)->_mp_alloc >= 1 &&
-      mpq_denref(scratch)->_mp_alloc >= 1) {
+  bool small = smallOperand(num) && smallOperand(den);
+  bool no_memory;
+  if (code >= ZOM_OP_CEQ && code <= ZOM_OP_CGT) {
+    no_memory = small;
+  } else if (code == ZOM_OP_SHL || code == ZOM_OP_SHR) {
+    // The part that grows needs room for the count; the other only shrinks.
+    mpz_srcptr grows = code == ZOM_OP_SHL ? num : den;
+    uint32_t limbs = static_cast<uint32_t>(n) / GMP_NUMB_BITS;
+    no_memory = small && n >= 0 && static_cast<size_t>(grows->_mp_alloc) >= mpz_size(grows) + limbs + 2;
+  } else {
+    no_memory = small && static_cast<size_t>(num->_mp_alloc) >= room && static_cast<size_t>(den->_mp_alloc) >= room &&
+                mpq_numref(scratch)->_mp_alloc >= 1 && mpq_denref(scratch)->_mp_alloc >= 1;
+  }
+  if (no_memory) {
     operateWithInt(code, n, result);
     return;
   }
@@ -359,8 +369,14 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
         if (!result) return;
         const Rule& rule = rules[code];
         int c = 0;
-        if (guarded([&] { c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right); }))
-          writeIntRecord(result, outcome(rule, c));
+        // Small parts cross-multiply on the stack; larger ones under a guard.
+        bool small = smallOperand(mpq_numref(value)) && smallOperand(mpq_denref(value)) &&
+                     smallOperand(mpq_numref(right)) && smallOperand(mpq_denref(right));
+        if (rule.equality || small)
+          c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right);
+        else if (!guarded([&] { c = mpq_cmp(value, right); }))
+          return;
+        writeIntRecord(result, outcome(rule, c));
         return;
       }
       default:

@@ -6,10 +6,9 @@
 #
 #   scripts/build-gmp.sh TARGET [PREFIX]
 #
-# TARGET is linux-x86_64, linux-i386 or mingw32. Every target is built with
-# --enable-fat (the CPU's code is chosen at run time, as a distribution's
-# GMP does), the Linux ones as position-independent code. PREFIX defaults to
-# ~/.cache/ravlo/gmp-TARGET-fat ($RAVLO_GMP_MINGW32 for mingw32). When
+# TARGET is linux-x86_64, linux-i386 or mingw32; the Linux ones are built as
+# position-independent code. PREFIX defaults to ~/.cache/ravlo/gmp-TARGET
+# (gmp-TARGET-fat for the fat builds; $RAVLO_GMP_MINGW32 for mingw32). When
 # PREFIX/lib/libgmp.a exists and was built from the source version that apt
 # offers now, nothing is done. Builds run under a lock and install by
 # renaming a finished tree into place, so a second build at the same time
@@ -19,13 +18,18 @@
 set -euo pipefail
 
 target=${1:?usage: scripts/build-gmp.sh linux-x86_64|linux-i386|mingw32 [PREFIX]}
+# As Debian builds it: fat (the CPU's code chosen at run time) on i386 and
+# for Windows; on x86_64 the generic build, whose code GMP 6.2's run-time
+# choice would undercut on CPUs newer than it knows (it falls back to plain
+# x86_64 code for them).
 case $target in
-  linux-x86_64) host=x86_64-pc-linux-gnu; cc=gcc; abi=64; pic=--with-pic; cflags="-O2 -pipe -fPIC" ;;
-  linux-i386) host=i686-pc-linux-gnu; cc="gcc -m32"; abi=32; pic=--with-pic; cflags="-O2 -pipe -fPIC" ;;
-  mingw32) host=i686-w64-mingw32; cc=i686-w64-mingw32-gcc; abi=32; pic=; cflags="-O2 -pipe" ;;
+  linux-x86_64) host=x86_64-pc-linux-gnu; cc=gcc; abi=64; pic=--with-pic; cflags="-O2 -pipe -fPIC"; fat=no ;;
+  linux-i386) host=i686-pc-linux-gnu; cc="gcc -m32"; abi=32; pic=--with-pic; cflags="-O2 -pipe -fPIC"; fat=yes ;;
+  mingw32) host=i686-w64-mingw32; cc=i686-w64-mingw32-gcc; abi=32; pic=; cflags="-O2 -pipe"; fat=yes ;;
   *) echo "build-gmp: unknown target $target (linux-x86_64, linux-i386, mingw32)" >&2; exit 2 ;;
 esac
-default_prefix=$HOME/.cache/ravlo/gmp-$target-fat
+default_prefix=$HOME/.cache/ravlo/gmp-$target
+[ "$fat" = yes ] && default_prefix=$default_prefix-fat
 [ "$target" = mingw32 ] && default_prefix=${RAVLO_GMP_MINGW32:-$default_prefix}
 prefix=${2:-$default_prefix}
 jobs=${JOBS:-$(nproc)}
@@ -100,7 +104,7 @@ fi
 mkdir -p "$work/build"
 (cd "$work/build" &&
  "$src/configure" --build=x86_64-pc-linux-gnu --host=$host --prefix="$prefix" \
-   --enable-static --disable-shared --enable-fat $pic ABI=$abi \
+   --enable-static --disable-shared --enable-fat=$fat $pic ABI=$abi \
    CC="$cc" CFLAGS="$cflags" >"$work/configure.log" 2>&1 ||
    { tail -40 "$work/configure.log" >&2; exit 1; }
  make -j"$jobs" >"$work/make.log" 2>&1 || { tail -40 "$work/make.log" >&2; exit 1; }
