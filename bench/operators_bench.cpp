@@ -11,10 +11,9 @@
 // medians per operation and the medians of the paired ratios, so that the
 // load of a shared machine falls on all three alike.
 //
-// Allocations: GMP's memory functions (set here before the plug-in is
-// loaded; on Linux the plug-in shares the process's libgmp) and the C heap
-// (malloc, calloc, realloc, replaced in this program) are counted per
-// operation. An in-place operator with an int operand may allocate nothing
+// Allocations: the system GMP's memory functions (raw GMP's) and the C heap
+// (malloc, calloc, realloc, replaced in this program, through which the
+// plug-in's own GMP allocates) are counted per operation. An in-place operator with an int operand may allocate nothing
 // beyond what GMP itself does; if one does, the program fails.
 //
 // After Google Benchmark's own table comes the summary (docs/performance.md

@@ -11,19 +11,21 @@
 //   keep no state between calls, so a GMP left half-way keeps nothing but
 //   the blocks it had allocated in that operation and the limbs it had
 //   written.
-// - The blocks: every block allocated or reallocated while a guard is armed
-//   is recorded, and a refusal releases the ones still recorded (GMP's
-//   temporaries and the limbs of values the operation had made). A guard
-//   that ends normally hands its blocks to the values that hold them.
+// - The blocks: every block allocated while a guard is armed is recorded,
+//   and a refusal releases the ones still recorded (GMP's temporaries and
+//   the limbs of values the operation had made). A guard that ends normally
+//   hands its blocks to the values that hold them. Blocks GMP releases or
+//   moves under a guard are noted too, for the repair of a scratch value.
 // - The values: an operation either writes its result aside (a scratch
-//   value or a temporary, swapped in once complete), or is one whose only
-//   allocation comes before GMP writes any limb of the value (an in-place
-//   operation that grows the value once, up front, and takes any temporary
-//   GMP needs from the stack). GMP takes a temporary from the stack below
-//   0x7f00 bytes (its configuration's default, TMP_ALLOC) and from our
-//   allocation function above; an operand of at most `stack_scratch_limbs`
-//   limbs keeps every temporary on the stack. Larger operations compute
-//   aside.
+//   value or a temporary, swapped in once complete), or is one whose
+//   allocations all come before GMP writes any limb of the value (an
+//   in-place operation that grows the value once, up front, or finds room
+//   reserved for it, and takes its temporaries first or from the stack).
+//   GMP takes a temporary from the stack below 0x7f00 bytes (its
+//   configuration's default, TMP_ALLOC) and from our allocation function
+//   above; an operand of at most `stack_scratch_limbs` limbs keeps every
+//   temporary on the stack. tests/heap_failure_test.cpp fails every
+//   allocation of every operation in turn, at a small and a large size.
 // - Nothing else in an operation allocates while the guard is armed, and no
 //   C++ object with a destructor lives inside one.
 #pragma once
