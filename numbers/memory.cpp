@@ -25,7 +25,8 @@ uint32_t released_first = 0, released_end = 0;
 // destination's limbs before it allocates new ones, and records the new
 // size first: a refusal there leaves the destination (a scratch value or a
 // temporary) pointing at a released block.
-void* freed[max_blocks];
+constexpr uint32_t max_freed = 4096;
+void* freed[max_freed];
 uint32_t freed_count = 0;
 bool freed_overflow = false;  // more than the list holds: any block may be gone
 
@@ -56,8 +57,15 @@ void forget(uint32_t i) {
   }
 }
 
+// A block given out again at an address that was released before under the
+// guards is live: its address leaves the list.
+void noteLive(void* p) {
+  for (uint32_t i = 0; i < freed_count; ++i)
+    if (freed[i] == p) freed[i] = freed[--freed_count];
+}
+
 void noteFreed(void* p) {
-  if (freed_count < max_blocks)
+  if (freed_count < max_freed)
     freed[freed_count++] = p;
   else
     freed_overflow = true;
@@ -107,6 +115,7 @@ void* allocate(size_t n) {
   if (!p) refuse();
   live_bytes += n;
   if (armed) {
+    noteLive(p);
     blocks[block_count] = p;
     sizes[block_count++] = n;
   }
@@ -135,7 +144,10 @@ void* reallocate(void* p, size_t old_size, size_t n) {
       sizes[at] = n;
     }
     // The old address is gone when the block moved.
-    if (q != p) noteFreed(p);
+    if (q != p) {
+      noteFreed(p);
+      noteLive(q);
+    }
     if (at == max_blocks) noteMoved(p, q, n);
   }
   return q;
