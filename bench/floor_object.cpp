@@ -5,7 +5,8 @@
 // raw GMP is the cost of a call by position into a shared object; what
 // ours costs beyond it is ours.
 //
-// Built as build/ravlo-floor.so; the benchmark loads it beside ravlo.so.
+// Built as build/ravlo-floor.so (ravlo-floor.dll on Windows); the benchmark
+// loads it beside the plug-in.
 #include <gmp.h>
 
 #include <cstdint>
@@ -13,11 +14,12 @@
 #include <cstring>
 
 #include "interface/codes.h"
+#include "interface/export.h"
 #include "interface/value.h"
 #include "interface/zom_string.h"
 #include "tests/support/positions.h"
 
-#define FLOOR_EXPORT extern "C" __attribute__((visibility("default")))
+#define FLOOR_EXPORT ZOM_EXTERN_C
 
 namespace {
 
@@ -47,10 +49,12 @@ struct FloorFloat {
   int32_t digits;  // as BigFloat's
 };
 
-// What the stream positions of a host stream are, called by position.
+// What the stream positions of a host stream are, called by position as
+// members are (ZOM_MEMBER_CALL: thiscall on 32-bit Windows); the table's
+// entries below are such members too.
 template <class R, class... A>
 R streamCall(void* stream, int pos, A... args) {
-  using Fn = R (*)(void*, A...);
+  using Fn = R(ZOM_MEMBER_CALL*)(void*, A...);
   return reinterpret_cast<Fn>((*reinterpret_cast<void***>(stream))[pos])(stream, args...);
 }
 
@@ -70,7 +74,7 @@ bool holds(int32_t code, int c) {
 
 // --- BigInt's floor ---
 
-void intOperatorI(FloorInt* self, int32_t code, int32_t n, ZOM_Value* result) {
+void ZOM_MEMBER_CALL intOperatorI(FloorInt* self, int32_t code, int32_t n, ZOM_Value* result) {
   mpz_ptr v = self->value;
   switch (code) {
     case ZOM_OP_ADD: mpz_add_ui(v, v, static_cast<uint32_t>(n)); break;
@@ -83,7 +87,7 @@ void intOperatorI(FloorInt* self, int32_t code, int32_t n, ZOM_Value* result) {
   }
 }
 
-void intOperator(FloorInt* self, int32_t code, FloorInt* other, ZOM_Value* result) {
+void ZOM_MEMBER_CALL intOperator(FloorInt* self, int32_t code, FloorInt* other, ZOM_Value* result) {
   mpz_ptr v = self->value;
   switch (code) {
     case ZOM_OP_ASSIGN: mpz_set(v, other->value); break;
@@ -94,7 +98,7 @@ void intOperator(FloorInt* self, int32_t code, FloorInt* other, ZOM_Value* resul
   }
 }
 
-uint32_t intScanF64(FloorInt* self, double* target) {
+uint32_t ZOM_MEMBER_CALL intScanF64(FloorInt* self, double* target) {
   *target = mpz_get_d(self->value);
   return 1;
 }
@@ -105,7 +109,7 @@ void (*gmpFree())(void*, size_t) {
   return release;
 }
 
-uint32_t intToString(FloorInt* self, ZOM_String*) {
+uint32_t ZOM_MEMBER_CALL intToString(FloorInt* self, ZOM_String*) {
   char* text = mpz_get_str(nullptr, 10, self->value);
   gmpFree()(text, 0);
   return 1;
@@ -113,7 +117,7 @@ uint32_t intToString(FloorInt* self, ZOM_String*) {
 
 // --- BigRat's floor ---
 
-void ratOperatorI(FloorRat* self, int32_t code, int32_t n, ZOM_Value* result) {
+void ZOM_MEMBER_CALL ratOperatorI(FloorRat* self, int32_t code, int32_t n, ZOM_Value* result) {
   mpq_ptr v = self->value;
   mpq_ptr t = self->scratch;
   switch (code) {
@@ -127,7 +131,7 @@ void ratOperatorI(FloorRat* self, int32_t code, int32_t n, ZOM_Value* result) {
   }
 }
 
-void ratOperator(FloorRat* self, int32_t code, FloorRat* other, ZOM_Value* result) {
+void ZOM_MEMBER_CALL ratOperator(FloorRat* self, int32_t code, FloorRat* other, ZOM_Value* result) {
   mpq_ptr v = self->value;
   switch (code) {
     case ZOM_OP_ASSIGN: mpq_set(v, other->value); break;
@@ -139,12 +143,12 @@ void ratOperator(FloorRat* self, int32_t code, FloorRat* other, ZOM_Value* resul
   }
 }
 
-uint32_t ratScanF64(FloorRat* self, double* target) {
+uint32_t ZOM_MEMBER_CALL ratScanF64(FloorRat* self, double* target) {
   *target = mpq_get_d(self->value);
   return 1;
 }
 
-uint32_t ratToString(FloorRat* self, ZOM_String*) {
+uint32_t ZOM_MEMBER_CALL ratToString(FloorRat* self, ZOM_String*) {
   char* text = mpq_get_str(nullptr, 10, self->value);
   gmpFree()(text, 0);
   return 1;
@@ -152,7 +156,7 @@ uint32_t ratToString(FloorRat* self, ZOM_String*) {
 
 // --- BigFloat's floor ---
 
-void floatOperatorI(FloorFloat* self, int32_t code, int32_t n, ZOM_Value* result) {
+void ZOM_MEMBER_CALL floatOperatorI(FloorFloat* self, int32_t code, int32_t n, ZOM_Value* result) {
   mpf_ptr v = self->value;
   switch (code) {
     case ZOM_OP_ADD: mpf_add_ui(v, v, static_cast<uint32_t>(n)); break;
@@ -165,7 +169,7 @@ void floatOperatorI(FloorFloat* self, int32_t code, int32_t n, ZOM_Value* result
   }
 }
 
-void floatOperator(FloorFloat* self, int32_t code, FloorFloat* other, ZOM_Value* result) {
+void ZOM_MEMBER_CALL floatOperator(FloorFloat* self, int32_t code, FloorFloat* other, ZOM_Value* result) {
   mpf_ptr v = self->value;
   switch (code) {
     case ZOM_OP_ASSIGN: mpf_set(v, other->value); break;
@@ -176,12 +180,12 @@ void floatOperator(FloorFloat* self, int32_t code, FloorFloat* other, ZOM_Value*
   }
 }
 
-uint32_t floatScanF64(FloorFloat* self, double* target) {
+uint32_t ZOM_MEMBER_CALL floatScanF64(FloorFloat* self, double* target) {
   *target = mpf_get_d(self->value);
   return 1;
 }
 
-uint32_t floatToString(FloorFloat* self, ZOM_String*) {
+uint32_t ZOM_MEMBER_CALL floatToString(FloorFloat* self, ZOM_String*) {
   mp_exp_t exponent;
   char* text = mpf_get_str(nullptr, &exponent, 10, static_cast<size_t>(self->digits), self->value);
   gmpFree()(text, 0);
@@ -190,7 +194,7 @@ uint32_t floatToString(FloorFloat* self, ZOM_String*) {
 
 // The record as the raw row writes it: precision in 32-bit words, size,
 // the two widths, exponent, every limb as two 32-bit halves.
-void floatSerialize(FloorFloat* self, void* stream, uint32_t) {
+void ZOM_MEMBER_CALL floatSerialize(FloorFloat* self, void* stream, uint32_t) {
   mpf_srcptr v = self->value;
   int32_t limbs = v->_mp_size < 0 ? -v->_mp_size : v->_mp_size;
   const int halves = GMP_NUMB_BITS / 32;
@@ -204,7 +208,7 @@ void floatSerialize(FloorFloat* self, void* stream, uint32_t) {
       streamCall<void>(stream, pos_zomStreamWriteI32, static_cast<int32_t>(v->_mp_d[i] >> (32 * h)));
 }
 
-uint32_t floatDeserialize(FloorFloat* self, void* stream, uint32_t) {
+uint32_t ZOM_MEMBER_CALL floatDeserialize(FloorFloat* self, void* stream, uint32_t) {
   mpf_ptr v = self->value;
   const int halves = GMP_NUMB_BITS / 32;
   int32_t precision = static_cast<int32_t>(streamCall<uint32_t>(stream, pos_zomStreamReadI32));
@@ -226,27 +230,27 @@ uint32_t floatDeserialize(FloorFloat* self, void* stream, uint32_t) {
 }
 
 template <class Object>
-void destroy(Object* self, uint32_t flags);
+void ZOM_MEMBER_CALL destroy(Object* self, uint32_t flags);
 
 template <>
-void destroy(FloorInt* self, uint32_t flags) {
+void ZOM_MEMBER_CALL destroy(FloorInt* self, uint32_t flags) {
   mpz_clear(self->value);
   if (flags & 1) std::free(self);
 }
 template <>
-void destroy(FloorRat* self, uint32_t flags) {
+void ZOM_MEMBER_CALL destroy(FloorRat* self, uint32_t flags) {
   mpq_clear(self->value);
   mpq_clear(self->scratch);
   if (flags & 1) std::free(self);
 }
 template <>
-void destroy(FloorFloat* self, uint32_t flags) {
+void ZOM_MEMBER_CALL destroy(FloorFloat* self, uint32_t flags) {
   mpf_clear(self->value);
   mpf_clear(self->scratch);
   if (flags & 1) std::free(self);
 }
 
-void* noOperation() { return nullptr; }
+void* ZOM_MEMBER_CALL noOperation() { return nullptr; }
 
 struct Table {
   void* entries[table_size];

@@ -3,25 +3,30 @@
 // batches on one CPU:
 //   ours   the plug-in's object, called by table position as a host does
 //          (a method entry for "setString");
-//   floor  an object of build/ravlo-floor.so (bench/floor_object.cpp): the
-//          same header and position, one switch, the same GMP calls: the
-//          cost of any call by position into a shared object;
+//   floor  an object of build/ravlo-floor.so, or ravlo-floor.dll
+//          (bench/floor_object.cpp): the same header and position, one
+//          switch, the same GMP calls: the cost of any call by position into
+//          a shared object;
 //   gmp    the GMP calls themselves.
 // Each round times one batch of each, in rotating order; a row reports the
 // medians per operation and the medians of the paired ratios, so that the
 // load of a shared machine falls on all three alike.
 //
-// Allocations: the system GMP's memory functions (raw GMP's) and the C heap
-// (malloc, calloc, realloc, replaced in this program, through which the
-// plug-in's own GMP allocates) are counted per operation. An in-place operator with an int operand may allocate nothing
-// beyond what GMP itself does; if one does, the program fails.
+// Allocations (on Linux; bench/operators_process.h): the system GMP's
+// memory functions (raw GMP's) and the C heap (malloc, calloc, realloc,
+// replaced in this program, through which the plug-in's own GMP allocates)
+// are counted per operation. An in-place operator with an int operand may
+// allocate nothing beyond what GMP itself does; if one does, the program
+// fails.
+//
+// The same program runs on Windows against ravlo.dll (make bench-win32),
+// where raw GMP is the static GMP linked into this program, and the floor a
+// DLL of its own with another.
 //
 // After Google Benchmark's own table comes the summary (docs/performance.md
 // holds one) with the goals checked.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <gmp.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,60 +37,24 @@
 #include <string>
 #include <vector>
 
+#include "bench/operators_process.h"
 #include "host/host.h"
 #include "host/host_string.h"
+#include "host/library.h"
 #include "host/memory_stream.h"
 #include "host/plugin_loader.h"
 #include "interface/object.h"
 #include "tests/support/positions.h"
 
-// --- allocation counting ---
-
 namespace {
-bool counting = false;
-uint64_t heap_allocations = 0;
-uint64_t gmp_allocations = 0;
-}  // namespace
-
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void __libc_free(void*);
-
-extern "C" void* malloc(size_t n) {
-  if (counting) ++heap_allocations;
-  return __libc_malloc(n);
-}
-extern "C" void* calloc(size_t n, size_t size) {
-  if (counting) ++heap_allocations;
-  return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, size_t n) {
-  if (counting) ++heap_allocations;
-  return __libc_realloc(p, n);
-}
-
-namespace {
-
-void* gmpAllocate(size_t n) {
-  if (counting) ++gmp_allocations;
-  void* p = __libc_malloc(n);
-  if (!p) std::abort();
-  return p;
-}
-void* gmpReallocate(void* p, size_t, size_t n) {
-  if (counting) ++gmp_allocations;
-  void* q = __libc_realloc(p, n);
-  if (!q) std::abort();
-  return q;
-}
-void gmpFree(void* p, size_t) { __libc_free(p); }
 
 // --- the three contestants ---
 
+// A table position, called as members are (ZOM_MEMBER_CALL: thiscall on
+// 32-bit Windows); method entries are plain functions.
 template <class R, class... A>
 R callAt(void* object, int pos, A... args) {
-  using Fn = R (*)(void*, A...);
+  using Fn = R(ZOM_MEMBER_CALL*)(void*, A...);
   return reinterpret_cast<Fn>((*reinterpret_cast<void***>(object))[pos])(object, args...);
 }
 
@@ -104,19 +73,20 @@ struct Plugins {
       std::exit(1);
     }
     plugin.init(&host);
-    floor = dlopen(RAVLO_FLOOR_PATH, RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    floor = library::open(RAVLO_FLOOR_PATH, error);
     if (!floor) {
-      std::fprintf(stderr, "%s\n", dlerror());
+      std::fprintf(stderr, "%s\n", error.c_str());
       std::exit(1);
     }
-    floorInt = reinterpret_cast<void* (*)()>(dlsym(floor, "floor_new_int"));
-    floorRat = reinterpret_cast<void* (*)()>(dlsym(floor, "floor_new_rat"));
-    floorFloat = reinterpret_cast<void* (*)()>(dlsym(floor, "floor_new_float"));
-    floorSetString[0] = dlsym(floor, "floor_int_set_string");
-    floorSetString[1] = dlsym(floor, "floor_rat_set_string");
-    floorSetString[2] = dlsym(floor, "floor_float_set_string");
+    floorInt = reinterpret_cast<void* (*)()>(library::symbol(floor, "floor_new_int"));
+    floorRat = reinterpret_cast<void* (*)()>(library::symbol(floor, "floor_new_rat"));
+    floorFloat = reinterpret_cast<void* (*)()>(library::symbol(floor, "floor_new_float"));
+    floorSetString[0] = library::symbol(floor, "floor_int_set_string");
+    floorSetString[1] = library::symbol(floor, "floor_rat_set_string");
+    floorSetString[2] = library::symbol(floor, "floor_float_set_string");
     if (!floorInt || !floorRat || !floorFloat || !floorSetString[0] || !floorSetString[1] || !floorSetString[2]) {
-      std::fprintf(stderr, "ravlo-floor.so lacks its entry points\n");
+      std::fprintf(stderr, "%s lacks its entry points\n", RAVLO_FLOOR_PATH);
       std::exit(1);
     }
   }
@@ -357,16 +327,15 @@ double timeBatch(F& f, uint64_t batch) {
 // Allocations per operation over `n` operations.
 template <class F>
 void countAllocations(F& f, int n, double* gmp_per_op, double* heap_per_op) {
-  heap_allocations = gmp_allocations = 0;
-  counting = true;
+  operators_process::startCounting();
   benchmark::ClobberMemory();
   for (int i = 0; i < n; ++i) {
     f();
     benchmark::ClobberMemory();
   }
-  counting = false;
-  *gmp_per_op = static_cast<double>(gmp_allocations) / n;
-  *heap_per_op = static_cast<double>(heap_allocations) / n;
+  operators_process::stopCounting();
+  *gmp_per_op = static_cast<double>(operators_process::gmpAllocations()) / n;
+  *heap_per_op = static_cast<double>(operators_process::heapAllocations()) / n;
 }
 
 struct Row {
@@ -381,10 +350,13 @@ void measure(benchmark::State& state, const Row& row, int limbs, Ours ours, Floo
   ours();
   floor();
   gmp();
-  // A batch long enough for the clock (20 us), a row of about 0.25 s, at
-  // least 3 rounds.
-  double single = std::max(timeBatch(gmp, 1), timeBatch(ours, 1));
-  uint64_t batch = single >= 20000.0 ? 1 : static_cast<uint64_t>(20000.0 / std::max(single, 0.5));
+  // A batch long enough for the clock (20 us), found by doubling, since one
+  // call may take less than the clock's step (100 ns under wine); a row of
+  // about 0.25 s, at least 3 rounds.
+  uint64_t batch = 1;
+  while (batch < (uint64_t{1} << 30) &&
+         std::max(timeBatch(gmp, batch), timeBatch(ours, batch)) * static_cast<double>(batch) < 20000.0)
+    batch *= 2;
   double once = timeBatch(gmp, batch) * static_cast<double>(batch);
   int rounds = static_cast<int>(std::clamp(300e6 / (3.0 * std::max(once, 1.0)), 5.0, 61.0));
 
@@ -433,7 +405,7 @@ void measure(benchmark::State& state, const Row& row, int limbs, Ours ours, Floo
   // Beyond GMP's own is what ours takes more than raw GMP in all.
   res.extra_gmp = (ours_gmp_allocs - gmp_gmp_allocs) / row.calls;
   res.extra_heap = (ours_heap - gmp_heap) / row.calls;
-  if (row.kind == with_int && res.extra_gmp + res.extra_heap > 0) {
+  if (row.kind == with_int && operators_process::canCount() && res.extra_gmp + res.extra_heap > 0) {
     allocation_failure = true;
     std::fprintf(stderr, "%s/%d: allocations %g (GMP alone %g) per step\n", row.name.c_str(), limbs,
                  ours_gmp_allocs + ours_heap, gmp_gmp_allocs + gmp_heap);
@@ -447,7 +419,7 @@ void measure(benchmark::State& state, const Row& row, int limbs, Ours ours, Floo
   state.counters["ours/floor"] = res.ours_floor;
   state.counters["floor/gmp"] = res.floor_gmp;
   state.counters["ours-floor_ns"] = res.ours_minus_floor;
-  state.counters["allocs+"] = res.extra_gmp + res.extra_heap;
+  if (operators_process::canCount()) state.counters["allocs+"] = res.extra_gmp + res.extra_heap;
   results().push_back(res);
 }
 
@@ -774,30 +746,21 @@ void printSummary() {
   std::printf("\n| row | limbs | ours | floor | gmp | ours/gmp | ours/floor | floor/gmp | ours-floor | spread | allocs+ | goal |\n");
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
   for (const Result& r : results()) {
-    std::printf("| %s | %d | %s | %s | %s | %.3f | %.3f | %.3f | %+.1f ns | %.3f | %g | %s |\n", r.name.c_str(),
+    char allocations[32] = "n/a";
+    if (operators_process::canCount()) std::snprintf(allocations, sizeof allocations, "%g", r.extra_gmp + r.extra_heap);
+    std::printf("| %s | %d | %s | %s | %s | %.3f | %.3f | %.3f | %+.1f ns | %.3f | %s | %s |\n", r.name.c_str(),
                 r.limbs, nanoseconds(r.ours).c_str(), nanoseconds(r.floor).c_str(), nanoseconds(r.gmp).c_str(),
-                r.ours_gmp, r.ours_floor, r.floor_gmp, r.ours_minus_floor, r.spread, r.extra_gmp + r.extra_heap,
-                goalOf(r));
+                r.ours_gmp, r.ours_floor, r.floor_gmp, r.ours_minus_floor, r.spread, allocations, goalOf(r));
   }
-}
-
-// Stays on the CPU it runs on.
-void pinToOneCpu() {
-  int cpu = sched_getcpu();
-  if (cpu < 0) return;
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  CPU_SET(cpu, &set);
-  if (sched_setaffinity(0, sizeof set, &set) == 0) std::printf("pinned to CPU %d\n", cpu);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // Raw GMP's allocations, the system GMP's (the plug-in's own GMP
-  // allocates through the C heap, counted by malloc and realloc here).
-  mp_set_memory_functions(gmpAllocate, gmpReallocate, gmpFree);
-  pinToOneCpu();
+  // allocates through the C heap, counted by malloc and realloc).
+  operators_process::countGmpAllocations();
+  operators_process::pinToOneCpu();
   plugins();
   for (int limbs : sizes)
     for (const RowSpec& planned : row_specs) {

@@ -6,6 +6,7 @@
  *
  *   ravlo-startup [rounds] [plugin]     measure (defaults: 400, RAVLO_PLUGIN_PATH)
  *   ravlo-startup --gmp                 one GMP-only start-up
+ *   ravlo-startup --gmp-print           the same, printing the number (bench/startup.sh)
  *   ravlo-startup --plugin PATH         one plug-in start-up
  *
  * Written in C and linked with GMP and the C library only, so that nothing
@@ -87,6 +88,14 @@ static int runGmp(void) {
   return ok ? 0 : 1;
 }
 
+static int printGmp(void) {
+  mpz_t x;
+  mpz_init_set_ui(x, 1);
+  int ok = gmp_printf("%Zd\n", x) > 0 && fflush(stdout) == 0;
+  mpz_clear(x);
+  return ok ? 0 : 1;
+}
+
 static double now(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -125,6 +134,7 @@ static void pinToOneCpu(void) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && strcmp(argv[1], "--gmp") == 0) return runGmp();
+  if (argc >= 2 && strcmp(argv[1], "--gmp-print") == 0) return printGmp();
   if (argc >= 3 && strcmp(argv[1], "--plugin") == 0) return runPlugin(argv[2]);
 
   int rounds = argc >= 2 ? atoi(argv[1]) : 400;

@@ -1,11 +1,13 @@
-# Checks ravlo.dll from the outside, with objdump -p: it imports only system
-# DLLs, and it exports exactly the interface: ZOM_Init, ZOM_Exit and
+# Checks ravlo.dll from the outside, with objdump -p: it imports only what
+# tests/data/dll_imports.txt allows (KERNEL32 and the C runtime, all of it in
+# Windows 2000) and its header says Windows 2000 (5.0) as the oldest to load
+# it; and it exports exactly the interface: ZOM_Init, ZOM_Exit and
 # Object__operator, the flat functions of tests/data/flat_exports.txt with
 # their wrappers, ZOM_Object::object_counter, and members, tables and type
 # records of the interface classes; nothing of GMP, of the runtime or of any
 # helper.
 #
-#   cmake -DOBJDUMP=... -DDLL=.../ravlo.dll -DFLAT_LIST=... -P check_dll_exports.cmake
+#   cmake -DOBJDUMP=... -DDLL=.../ravlo.dll -DFLAT_LIST=... -DIMPORT_LIST=... -P check_dll_exports.cmake
 
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -18,14 +20,46 @@ macro(fail text)
   list(APPEND failures "${text}")
 endmacro()
 
-# Imports.
-set(system_dlls KERNEL32.dll msvcrt.dll USER32.dll ADVAPI32.dll)
+# Imports: the lines "DLL Name: X" and, under each, "<hint-rva> <hint> name".
+file(STRINGS ${IMPORT_LIST} allowed REGEX "^[^#]")
+# What a thread library brings: a process-wide exception handler, calls on
+# other threads' state, and a function that Windows has only since Vista.
+set(refused AddVectoredExceptionHandler RemoveVectoredExceptionHandler
+    SuspendThread GetThreadContext SetThreadContext GetTickCount64)
+set(import_dll "")
+set(import_count 0)
 foreach(line IN LISTS lines)
   if(line MATCHES "DLL Name: (.+)$")
-    list(FIND system_dlls "${CMAKE_MATCH_1}" at)
-    if(at EQUAL -1)
-      fail("imports ${CMAKE_MATCH_1}")
+    set(import_dll "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^[ \t]*$")
+    set(import_dll "")
+  elseif(import_dll AND line MATCHES "^\t[0-9a-f]+\t +[0-9]+  (.+)$")
+    set(name "${CMAKE_MATCH_1}")
+    math(EXPR import_count "${import_count} + 1")
+    list(FIND refused "${name}" at)
+    if(NOT at EQUAL -1)
+      fail("imports ${import_dll} ${name}, which only a thread library or Vista needs")
+    else()
+      list(FIND allowed "${import_dll} ${name}" at)
+      if(at EQUAL -1)
+        fail("imports ${import_dll} ${name}, not in ${IMPORT_LIST}")
+      endif()
     endif()
+  endif()
+endforeach()
+if(import_count LESS 20)
+  message(FATAL_ERROR "read only ${import_count} imports from ${DLL}")
+endif()
+
+# The oldest Windows that may load it: that of the imports.
+foreach(field OSystem Subsystem)
+  if(dump MATCHES "Major${field}Version[ \t]+([0-9]+)\n[ \t]*Minor${field}Version[ \t]+([0-9]+)")
+    set(version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+    if(NOT version STREQUAL "5.0")
+      fail("header says ${field} version ${version}, not 5.0 (Windows 2000)")
+    endif()
+  else()
+    fail("no ${field} version in the header")
   endif()
 endforeach()
 
@@ -118,4 +152,4 @@ if(failures)
   list(JOIN failures "\n  " text)
   message(FATAL_ERROR "${DLL}:\n  ${text}")
 endif()
-message(STATUS "${DLL}: ${export_count} exports, all of the interface; imports only system DLLs")
+message(STATUS "${DLL}: ${export_count} exports, all of the interface; ${import_count} imports, all allowed; Windows 5.0")

@@ -5,11 +5,15 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(RAVLO_MINGW_TRIPLE i686-w64-mingw32)
-# The posix thread model: GCC 12's win32 model has no std::mutex, which
-# GoogleTest needs. The plug-in uses no threads, so nothing of winpthread
-# ends up in it.
-set(CMAKE_C_COMPILER ${RAVLO_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${RAVLO_MINGW_TRIPLE}-g++-posix)
+# The thread model of the compiler. The tests take posix: GCC 12's win32
+# model has no std::mutex, which GoogleTest needs, and it links winpthread,
+# which installs a vectored exception handler and imports Vista's
+# GetTickCount64. The DLL starts no threads and takes win32: such a build
+# makes ravlo.dll alone, and a posix build makes it in a build of that kind
+# of its own (cmake/windows_dll.cmake).
+set(RAVLO_MINGW_THREADS posix CACHE STRING "Thread model of the MinGW compiler: posix or win32")
+set(CMAKE_C_COMPILER ${RAVLO_MINGW_TRIPLE}-gcc-${RAVLO_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${RAVLO_MINGW_TRIPLE}-g++-${RAVLO_MINGW_THREADS})
 set(CMAKE_RC_COMPILER ${RAVLO_MINGW_TRIPLE}-windres)
 
 if(NOT RAVLO_GMP_MINGW32)

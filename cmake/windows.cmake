@@ -15,8 +15,12 @@ set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_COMMAND} -E env WINEPREFIX=${RAVLO_WINEPREFIX} ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
 
 # The plug-in exports what ZOM_EXPORT marks (__declspec(dllexport)) and
-# nothing else: no automatic exports, nothing from the static libraries.
+# nothing else: no automatic exports, nothing from the static libraries. Its
+# header names the oldest Windows that has all it imports: Windows 2000
+# (tests/data/dll_imports.txt).
 function(ravlo_windows_plugin target)
   target_link_options(${target} PRIVATE
-    -Wl,--exclude-all-symbols -Wl,--exclude-libs,ALL -Wl,--no-insert-timestamp)
+    -Wl,--exclude-all-symbols -Wl,--exclude-libs,ALL -Wl,--no-insert-timestamp
+    -Wl,--major-os-version,5,--minor-os-version,0
+    -Wl,--major-subsystem-version,5,--minor-subsystem-version,0)
 endfunction()

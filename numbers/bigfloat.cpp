@@ -1,5 +1,6 @@
 #include "numbers/bigfloat.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "interface/host_interface.h"
@@ -26,42 +27,46 @@ int digitValue(char c, int base) {
   return 99;
 }
 
-// mpf_set_str gathers the exponent of a text in a machine word and lets it
-// wrap, which would hand back a wrong value as a success. An exponent beyond
-// max_result_bits units of the base puts any value out of range, so such a
-// text is refused before GMP reads it.
-bool exponentTextFits(const char* text, int32_t base) {
-  int magnitude = base < 0 ? -base : base;
-  int exponent_base = base < 0 ? 10 : base;
-  // The marker found by the C library's scan rather than byte by byte.
-  const char* p = std::strpbrk(text, magnitude <= 10 ? "@eE" : "@");
-  if (!p) return true;
-  ++p;
-  if (*p == '-' || *p == '+') ++p;
-  uint64_t exponent = 0;
-  for (int d; (d = digitValue(*p, exponent_base)) < exponent_base; ++p) {
-    exponent = exponent * static_cast<uint64_t>(exponent_base) + static_cast<uint64_t>(d);
-    if (exponent > max_result_bits) return false;
-  }
-  return true;
-}
+// What reading a text asks of GMP, from the text alone: where its value
+// lies, and whether mpf_set_str multiplies or divides by a power of the
+// base to read it.
+struct TextShape {
+  // The value lies in [base^(magnitude - 1), base^magnitude); 0 when no digit
+  // is other than 0.
+  int64_t magnitude = 0;
+  bool zero = true;
+  // The exponent less the digits after the point: GMP multiplies by
+  // base^power when it is positive, divides when it is negative.
+  int64_t power = 0;
+};
 
-// Whether mpf_set_str divides to read the text: when the exponent does not
-// make up for the digits after the point, it divides by a power of the
-// base at the value's precision, which a BigFloat does only up to
-// max_division_bits. Called after exponentTextFits, so the exponent is
-// small.
-bool textDivides(const char* text, int32_t base) {
+// Exponents are gathered only so far: beyond it every nonzero value lies
+// outside the range whatever its digits (a string holds fewer than 2^24).
+constexpr int64_t exponent_cap = int64_t{1} << 40;
+
+TextShape shapeOf(const char* text, int32_t base) {
   int magnitude = base < 0 ? -base : base;
   int exponent_base = base < 0 ? 10 : base;
-  const char* p = text;
-  int64_t fraction = 0;
+  TextShape shape;
+  int64_t integer_digits = 0;  // before the point, from the first nonzero one
+  int64_t leading_zeros = 0;   // after the point, before the first nonzero one
+  int64_t fraction = 0;        // every digit after the point
   bool point = false;
+  const char* p = text;
   for (; *p && *p != '@' && !(magnitude <= 10 && (*p == 'e' || *p == 'E')); ++p) {
-    if (*p == '.')
+    if (*p == '.') {
       point = true;
-    else if (point && digitValue(*p, magnitude) < magnitude)
-      ++fraction;
+      continue;
+    }
+    int d = digitValue(*p, magnitude);
+    if (d >= magnitude) continue;
+    if (point) ++fraction;
+    if (d != 0) shape.zero = false;
+    if (shape.zero) {
+      if (point) ++leading_zeros;
+    } else if (!point) {
+      ++integer_digits;
+    }
   }
   int64_t exponent = 0;
   if (*p) {
@@ -69,10 +74,24 @@ bool textDivides(const char* text, int32_t base) {
     bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     for (int d; (d = digitValue(*p, exponent_base)) < exponent_base; ++p)
-      exponent = exponent * exponent_base + d;
+      if (exponent < exponent_cap) exponent = exponent * exponent_base + d;
     if (negative) exponent = -exponent;
   }
-  return exponent - fraction < 0;
+  shape.magnitude = (integer_digits > 0 ? integer_digits : -leading_zeros) + exponent;
+  shape.power = exponent - fraction;
+  return shape;
+}
+
+// Whether the value of a text can lie within the range: checked before any
+// digit is converted, so that a text far outside costs nothing (GMP would
+// compute the power of the base in full first; its exponent in a machine
+// word would also wrap). One near an edge is read and then checked.
+bool mayLieInRange(const TextShape& shape, int32_t base) {
+  if (shape.zero) return true;
+  double bits_per_digit = std::log2(static_cast<double>(base < 0 ? -base : base));
+  double edge = static_cast<double>(max_result_bits) + bits_per_digit + 2.0 * GMP_NUMB_BITS;
+  double bits = static_cast<double>(shape.magnitude) * bits_per_digit;
+  return bits <= edge && bits >= -edge;
 }
 
 // mpf_get_str never yields more digits than the precision holds; this is at
@@ -168,8 +187,14 @@ bool BigFloat::changePrecision(mp_bitcnt_t bits) {
 int32_t BigFloat::getPrecision() { return static_cast<int32_t>(mpf_get_prec(value)); }
 
 uint32_t BigFloat::setString(const char* text) {
-  if (!text || !canRead(string_base) || !exponentTextFits(text, string_base)) return 0;
-  if (mpf_get_prec(value) > max_division_bits && textDivides(text, string_base)) return 0;
+  if (!text || !canRead(string_base)) return 0;
+  int radix = string_base < 0 ? -string_base : string_base;
+  if (!radixTextFits(text, radix)) return 0;
+  TextShape shape = shapeOf(text, string_base);
+  if (!mayLieInRange(shape, string_base)) return 0;
+  // Raising the base to the text's power, then multiplying or dividing by
+  // it, at the value's precision: a time bound.
+  if (shape.power != 0 && mpf_get_prec(value) > max_text_power_bits) return 0;
   // Parsed at the value's precision into a value of its own first: a text
   // that is refused, by GMP or by the range, leaves the value as it was.
   // Under a guard: a refused allocation releases `parsed` and answers 0.
@@ -235,6 +260,7 @@ uint32_t BigFloat::zomToString(ZOM_String* s) {
   uint64_t n = wanted < cap ? wanted : cap;
   uint64_t size = n + 17;
   if (size > ZOM_STRING_SIZE_MASK) return 0;
+  if (!radixTextFits(n, string_base < 0 ? -string_base : string_base, max_float_text_bits)) return 0;
   // At a large precision the digits are made aside first, where GMP's
   // temporaries may come from the heap and be refused; the string is
   // touched only once they are complete.

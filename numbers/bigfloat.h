@@ -49,9 +49,10 @@ class BigFloat : public NumberObject<BigFloat> {
   bool changePrecision(mp_bitcnt_t bits);
   int32_t getPrecision();
   // Parses `text` in string_base into value: 1 when the whole text is a
-  // number, else 0. Null text, a base GMP cannot read, an exponent beyond
-  // the range, and a text that needs a division at a precision beyond
-  // max_division_bits answer 0 and leave the value as it was.
+  // number, else 0. Null text, a base GMP cannot read, a value beyond the
+  // range, a text beyond max_radix_text_bits and one that needs a power of
+  // the base at a precision beyond max_text_power_bits answer 0 and leave
+  // the value as it was.
   uint32_t setString(const char* text);
 
   // Conversions.

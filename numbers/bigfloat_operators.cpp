@@ -99,9 +99,15 @@ Span sumSpan(mpf_srcptr v, mpf_srcptr o, bool negated) {
 Span productSpan(int64_t ev, int64_t eo) { return {ev + eo - 1, ev + eo, false}; }
 Span quotientSpan(int64_t ev, int64_t eo) { return {ev - eo, ev - eo + 1, false}; }
 
-// Dividing at a precision beyond max_division_bits would hold the host for
-// long; the single-word division takes no time at any precision.
+// Dividing at a precision beyond max_division_bits, or by a divisor of such
+// a precision, would hold the host for long; multiplying at a precision
+// beyond max_float_product_bits too. The single-word operations take no
+// time at any precision.
 bool canDivide(mpf_srcptr value) { return mpf_get_prec(value) <= max_division_bits; }
+bool canDivide(mpf_srcptr value, mpf_srcptr divisor) {
+  return canDivide(value) && mpf_get_prec(divisor) <= max_division_bits;
+}
+bool canMultiply(mpf_srcptr value) { return mpf_get_prec(value) <= max_float_product_bits; }
 
 enum class Fit { inside, outside, edge };
 
@@ -361,6 +367,7 @@ __attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf
       carryOut(value, sumSpan(value, operand, true), [&](mpf_ptr target) { mpf_sub(target, value, operand); });
       return;
     case Op::mul: {
+      if (!canMultiply(value)) return;
       Span span = isZero(value) || isZero(operand) ? zero_result : productSpan(exponentOf(value), exponentOf(operand));
       carryOut(value, span, [&](mpf_ptr target) { mpf_mul(target, value, operand); });
       return;
@@ -368,7 +375,7 @@ __attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf
     case Op::div: {
       // A zero divisor would trap, a precision beyond the bound would take
       // long: the value stays as it was.
-      if (isZero(operand) || !canDivide(value)) return;
+      if (isZero(operand) || !canDivide(value, operand)) return;
       Span span = isZero(value) ? zero_result : quotientSpan(exponentOf(value), exponentOf(operand));
       carryOut(value, span, [&](mpf_ptr target) { mpf_div(target, value, operand); },
                smallPrecision(value) && smallPrecision(operand));
@@ -404,7 +411,7 @@ void BigFloat::applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result)
       // The product's span (or 0, inside) lies within when the sum of the
       // exponents does and one below it too.
       int64_t sum = exponentOf(value) + exponentOf(operand);
-      if (sum > BigFloat::max_exponent || sum - 1 < -BigFloat::max_exponent) break;
+      if (sum > BigFloat::max_exponent || sum - 1 < -BigFloat::max_exponent || !canMultiply(value)) break;
       mpf_mul(value, value, operand);
       return;
     }

@@ -89,7 +89,7 @@ int32_t BigInt::getBase() { return string_base; }
 
 uint32_t BigInt::setString(ZOM_String* s) {
   const char* text = s->text();
-  if (!text || !hasTextForm(string_base)) return 0;
+  if (!text || !hasTextForm(string_base) || !radixTextFits(text, string_base)) return 0;
   // GMP checks every digit before it writes the value, and grows the value
   // once, up front: a short text is read in place. A long one takes
   // temporaries from the heap while it writes, so it is read aside.
@@ -151,6 +151,7 @@ void BigInt::zomValueOfI64(int64_t n) { setInt(zomLow32(n)); }
 
 uint32_t BigInt::zomToString(ZOM_String* s) {
   if (!s || !hasTextForm(string_base)) return 0;
+  if (!isPowerOfTwo(string_base) && bitLength(value) > max_radix_text_bits) return 0;
   // Digits (GMP's estimate is exact or one too many), a sign, the zero.
   size_t digits = mpz_sizeinbase(value, string_base);
   size_t n = digits + 2;

@@ -132,12 +132,18 @@ void multiply(mpz_ptr v, mpz_srcptr b) {
   soundly<mpz_mul>(v, b);
 }
 
+// A zero divisor would trap; a value beyond max_int_division_bits is
+// divided only by a divisor of one limb, which takes linear time.
+bool canDivide(mpz_srcptr v, mpz_srcptr b) {
+  return mpz_sgn(b) != 0 && (mpz_size(b) == 1 || limbBits(v) <= max_int_division_bits);
+}
+
 // The floor division adjusts the truncated quotient or remainder by one
 // afterwards, which may grow it: room for the larger operand and a carry
 // comes first.
 template <GmpBinary op>
 void floorDivision(mpz_ptr v, mpz_srcptr b) {
-  if (mpz_sgn(b) == 0) return;
+  if (!canDivide(v, b)) return;
   if (smallOperand(v) && smallOperand(b)) reserve(v, (mpz_size(v) > mpz_size(b) ? mpz_size(v) : mpz_size(b)) + 1);
   soundly<op>(v, b);
 }

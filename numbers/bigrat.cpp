@@ -85,7 +85,7 @@ int32_t BigRat::getBase() { return string_base; }
 uint32_t BigRat::setString(ZOM_String* text) {
   // Parsed into scratch first, so that a refused text leaves the value as it was.
   const char* chars = text->text();
-  if (!chars || !textRadix()) return 0;
+  if (!chars || !textRadix() || !radixTextFits(chars, string_base)) return 0;
   bool parsed = false;
   if (!guardedAside(scratch, [&] { parsed = mpq_set_str(scratch, chars, string_base) == 0; })) return 0;
   if (!parsed || !fixDenominator(mpq_numref(scratch), mpq_denref(scratch))) return 0;
@@ -113,6 +113,8 @@ int32_t BigRat::integerFrom(ZOM_Object* argument) {
   }
   if (zomIsA(id, ZOM_CLID_STRING)) {
     const char* buffer = static_cast<ZOM_String*>(argument)->text();
+    // A text beyond the radix bound is refused like any argument.
+    if (buffer && textRadix() && !radixTextFits(buffer, string_base)) return 0;
     if (!buffer || !textRadix() || mpz_set_str(out, buffer, string_base) != 0) return -1;
     return 1;
   }
@@ -212,7 +214,11 @@ uint32_t BigRat::zomToString(ZOM_String* text) {
   // The text is written in lowest terms: parts beyond the gcd's bound that
   // are not yet in lowest terms have no text form, and the string keeps
   // what it had.
-  if (!text || !textRadix() || !makeCanonical()) return 0;
+  if (!text || !textRadix()) return 0;
+  if (!isPowerOfTwo(string_base) &&
+      bitLength(mpq_numref(value)) + bitLength(mpq_denref(value)) > max_radix_text_bits)
+    return 0;
+  if (!makeCanonical()) return 0;
   // Digits of both parts, a minus sign, the slash and the terminating zero.
   uint64_t size = uint64_t{mpz_sizeinbase(mpq_numref(value), string_base)} +
                   mpz_sizeinbase(mpq_denref(value), string_base) + 3;

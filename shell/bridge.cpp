@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/byte_stream.h"
-#include "host/file_stream.h"
+#include "host/memory_stream.h"
 #include "host/host_string.h"
 #include "interface/conversions.h"
 #include "interface/object_positions.h"
@@ -144,6 +144,10 @@ void Bridge::readClass(ZOM_Object* templ) {
   cls->templ = templ;
   const char* name = callAt<const char*>(templ, pos_zomClassName);
   cls->name = name ? name : "?";
+  cls->family = cls->name == "BigInt"     ? Family::integer
+                : cls->name == "BigRat"   ? Family::fraction
+                : cls->name == "BigFloat" ? Family::floating
+                                          : Family::other;
   cls->priority = callAt<uint32_t>(templ, pos_zomOperatorPriority);
   by_id_[cls->id] = cls.get();
   uint32_t count = callAt<uint32_t>(templ, pos_zomMethodGetNum);
@@ -326,24 +330,22 @@ const char* Bridge::className(ZOM_Object* object) {
   return name;
 }
 
-int Bridge::save(ZOM_Object* object, const char* path) {
-  FileStream file;
-  if (!file.zomStreamOpenLocal(path, FileStream::open_write)) return 0;
-  callAt<void>(object, pos_zomSerialize, static_cast<ZOM_Object*>(&file), 1u);
-  if (trace_) traceCall(pos_zomSerialize, nullptr, object, "FileStream, 1", "(none)");
-  bool written = file.zomStreamGetErrorCode() == ByteStream::no_error;
-  file.zomStreamClose();
-  return written ? 1 : -1;
+bool Bridge::save(ZOM_Object* object, std::string& bytes) {
+  MemoryStream stream;
+  callAt<void>(object, pos_zomSerialize, static_cast<ZOM_Object*>(&stream), 1u);
+  if (trace_) traceCall(pos_zomSerialize, nullptr, object, "MemoryStream, 1", "(none)");
+  if (stream.zomStreamGetErrorCode() != ByteStream::no_error) return false;
+  bytes.assign(reinterpret_cast<const char*>(stream.data()), stream.dataSize());
+  return true;
 }
 
-int Bridge::load(ZOM_Object* object, const char* path) {
-  FileStream file;
-  if (!file.zomStreamOpenLocal(path, FileStream::open_read)) return 0;
-  uint32_t ok = callAt<uint32_t>(object, pos_zomDeserialize, static_cast<ZOM_Object*>(&file), 1u);
-  if (trace_) traceCall(pos_zomDeserialize, nullptr, object, "FileStream, 1", std::to_string(ok).c_str());
-  bool complete = file.zomStreamGetErrorCode() == ByteStream::no_error;
-  file.zomStreamClose();
-  return ok && complete ? 1 : -1;
+bool Bridge::load(ZOM_Object* object, const std::string& bytes) {
+  if (bytes.size() > MemoryStream::max_size) return false;
+  MemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (stream.dataSize() != bytes.size()) return false;
+  uint32_t ok = callAt<uint32_t>(object, pos_zomDeserialize, static_cast<ZOM_Object*>(&stream), 1u);
+  if (trace_) traceCall(pos_zomDeserialize, nullptr, object, "MemoryStream, 1", std::to_string(ok).c_str());
+  return ok && stream.zomStreamGetErrorCode() == ByteStream::no_error;
 }
 
 Answer Bridge::call(ZOM_Object* object, const Method& method, const Argument* args) {

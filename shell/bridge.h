@@ -16,6 +16,7 @@
 #include "interface/object.h"
 #include "interface/object_positions.h"
 #include "interface/value.h"
+#include "shell/sizes.h"
 #include "shell/tree.h"
 
 namespace shell {
@@ -67,6 +68,7 @@ struct ClassInfo {
   std::string name;
   ZOM_Object* templ = nullptr;
   uint32_t priority = 0;
+  Family family = Family::other;
   std::vector<Method> methods;
   // Per-object settings that a copy or a result carries over (the precision
   // and the digit count of a BigFloat): a getter and a setter taking one int.
@@ -170,11 +172,12 @@ class Bridge {
   const char* toText(ZOM_Object* object, ZOM_Object* string);
   const char* className(ZOM_Object* object);
 
-  // The stream record with its class-name header, through our host's file
-  // stream: 1 done, 0 the file could not be opened, -1 the file holds no
-  // record (load) or could not be written (save).
-  int save(ZOM_Object* object, const char* path);
-  int load(ZOM_Object* object, const char* path);
+  // The stream record with its class-name header, through our host's
+  // memory stream: the bytes of an object's record (false when the stream
+  // refused them), and an object read from them (false when they hold no
+  // whole record).
+  bool save(ZOM_Object* object, std::string& bytes);
+  bool load(ZOM_Object* object, const std::string& bytes);
 
   // A method entry with the convention its row gives; one argument per
   // parameter.

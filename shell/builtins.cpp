@@ -1,10 +1,12 @@
 // The built-in functions: save and load of a BigFloat record through our
-// host's file stream, classname, digits and time.
+// host's memory stream and the shell's files, read of a text file,
+// classname, digits and time.
 #include <chrono>
 #include <string>
 
 #include "shell/bridge.h"
 #include "shell/runner.h"
+#include "shell/text_file.h"
 
 namespace shell {
 
@@ -54,6 +56,7 @@ void Runner::builtin(const Expr& e, Value& t) {
       const char* text = bridge_.toText(v.obj, text_);
       if (base != 10 && c->set_base) bridge_.callInt(v.obj, *c->set_base, base);
       if (!text) fail(e.args[0]->pos, "this BigInt gave no text (a text too long for a string)");
+      payText(e.pos, text);
       int32_t count = 0;
       for (const char* q = text; *q; ++q) count += *q >= '0' && *q <= '9';
       t.kind = Kind::integer;
@@ -67,10 +70,12 @@ void Runner::builtin(const Expr& e, Value& t) {
       Value& path = need(*e.args[1], eval(*e.args[1]));
       if (path.kind != Kind::string) fail(e.args[1]->pos, "save() needs a file name (a string), not " + describe(path));
       std::string name = Bridge::stringText(path.obj);
-      int saved = bridge_.save(v.obj, name.c_str());
+      std::string record;
+      bool made = bridge_.save(v.obj, record);
       forwardPrinted();
-      if (saved == 0) fail(e.args[1]->pos, "cannot open '" + name + "' for writing");
-      if (saved < 0) fail(e.pos, "could not write '" + name + "'");
+      if (!made) fail(e.args[0]->pos, std::string("the plug-in wrote no record of this ") + stream_class);
+      std::string failed = writeFile(name, record.data(), record.size());
+      if (!failed.empty()) fail(e.args[1]->pos, failed);
       t.kind = Kind::none;
       return;
     }
@@ -80,13 +85,29 @@ void Runner::builtin(const Expr& e, Value& t) {
       const ClassInfo* c = bridge_.classNamed(stream_class);
       if (!c) fail(e.pos, std::string("no ") + stream_class + " class is loaded");
       std::string name = Bridge::stringText(path.obj);
+      std::string record;
+      std::string failed = readFile(name, record);
+      if (!failed.empty()) fail(e.args[0]->pos, failed);
       ZOM_Object* o = prepare(t, *c, nullptr, nullptr, e.pos);
       t.kind = Kind::none;
-      int loaded = bridge_.load(o, name.c_str());
+      bool loaded = bridge_.load(o, record);
       forwardPrinted();
-      if (loaded == 0) fail(e.args[0]->pos, "cannot open '" + name + "' for reading");
-      if (loaded < 0) fail(e.args[0]->pos, "'" + name + "' holds no " + stream_class + " record");
+      if (!loaded) fail(e.args[0]->pos, "'" + name + "' holds no " + stream_class + " record");
       t.kind = Kind::object;
+      return;
+    }
+    case Builtin::read: {
+      Value& path = need(*e.args[0], eval(*e.args[0]));
+      if (path.kind != Kind::string) fail(e.args[0]->pos, "read() needs a file name (a string), not " + describe(path));
+      std::string name = Bridge::stringText(path.obj);
+      std::string text;
+      std::string failed = readFile(name, text);
+      if (!failed.empty()) fail(e.args[0]->pos, failed);
+      // A string ends at its first zero byte: a text holds none.
+      size_t zero = text.find('\0');
+      if (zero != std::string::npos)
+        fail(e.args[0]->pos, "'" + name + "' holds a zero byte (at offset " + std::to_string(zero) + "): it is not a text");
+      setString(t, text.c_str());
       return;
     }
   }

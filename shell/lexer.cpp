@@ -203,7 +203,8 @@ class Lexer {
     t.kind = Tok::string;
     advance();  // the opening quote
     for (;;) {
-      if (i_ >= text_.size() || text_[i_] == '\n') throw ScriptError{t.pos, "unterminated string"};
+      // A string may go on over lines; the text's end is too soon.
+      if (i_ >= text_.size()) throw ScriptError{t.pos, "unterminated string"};
       char c = text_[i_];
       if (c == '"') {
         advance();
@@ -241,33 +242,10 @@ class Lexer {
 
 std::vector<Token> tokenize(const Source& source) { return Lexer(source).run(); }
 
-bool needsMoreInput(const std::string& text) {
-  int braces = 0, parens = 0;
-  bool in_string = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-      else if (c == '\n') in_string = false;  // an error the lexer will report
-      continue;
-    }
-    if (c == '#') {
-      while (i < text.size() && text[i] != '\n') ++i;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{') {
-      ++braces;
-    } else if (c == '}') {
-      --braces;
-    } else if (c == '(') {
-      ++parens;
-    } else if (c == ')') {
-      --parens;
-    }
-  }
-  bool continued = text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\\';
-  return braces > 0 || parens > 0 || continued;
+std::vector<const char*> keywordNames() {
+  std::vector<const char*> names;
+  for (const Keyword& k : keywords) names.push_back(k.word);
+  return names;
 }
 
 const char* tokenName(Tok kind) {

@@ -37,10 +37,9 @@ struct Token {
 // The whole source as tokens, ending with Tok::end. Throws ScriptError.
 std::vector<Token> tokenize(const Source& source);
 
-// How a piece of REPL input stands: complete, or waiting for more lines
-// (an open brace, parenthesis or string).
-bool needsMoreInput(const std::string& text);
-
 const char* tokenName(Tok kind);
+
+// The keywords, for the REPL's completion and help.
+std::vector<const char*> keywordNames();
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 // ravlo-shell: run a script, a one-liner (-e), a script on standard input,
 // or a REPL at a terminal, over the ravlo plug-in.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +8,10 @@
 #include <string>
 
 #include "shell/line_editor.h"
+#include "shell/platform.h"
 #include "shell/repl.h"
 #include "shell/shell.h"
+#include "shell/text_file.h"
 
 namespace {
 
@@ -21,7 +24,8 @@ const char* const usage =
     "  --check       at exit, report the plug-in's objects still alive; fail if any\n"
     "  --steps N     stop a run after N steps (statements, loop passes, calls)\n"
     "  --plugin PATH load the plug-in from PATH\n"
-    "In the REPL, Ctrl-C stops the running line.\n";
+    "In the REPL, Ctrl-C stops the running line; one long call into the plug-in\n"
+    "(a big product) cannot be cut short, and the line stops when it returns.\n";
 
 // A count of steps: decimal digits only, at least 1.
 bool stepCount(const char* text, uint64_t& n) {
@@ -36,17 +40,31 @@ bool stepCount(const char* text, uint64_t& n) {
   return n > 0;
 }
 
-bool readAll(std::FILE* in, std::string& text) {
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-  return !std::ferror(in);
+// Whatever could not be written to standard output or standard error makes
+// the status non-zero; the message goes to standard error while it works.
+int checkOutput(int status) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    // A failure the run did not report yet.
+    if (!status)
+      std::fprintf(stderr, "ravlo-shell: cannot write to standard output: %s\n",
+                   errno ? std::strerror(errno) : "a write failed");
+    if (!status) status = 1;
+  }
+  if (std::fflush(stderr) != 0 || std::ferror(stderr)) {
+    if (!status) status = 1;
+  }
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ShellOptions options;
+#ifdef RAVLO_INSTALLED_PLUGIN_PATH
+  // The installed shell loads the installed plug-in unless told otherwise.
+  options.plugin_path = RAVLO_INSTALLED_PLUGIN_PATH;
+#endif
   const char* file = nullptr;
   const char* code = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -77,31 +95,34 @@ int main(int argc, char** argv) {
     }
   }
 
+  shell::platform::prepareWrites();
   std::string source, name;
   bool repl = false;
   if (code) {
     source = code;
     name = "-e";
   } else if (file) {
-    std::FILE* in = std::fopen(file, "rb");
-    bool ok = in && readAll(in, source);
-    if (in) std::fclose(in);
-    if (!ok) {
-      std::fprintf(stderr, "ravlo-shell: cannot read %s\n", file);
-      return 1;
+    std::string failed = shell::readFile(file, source);
+    if (!failed.empty()) {
+      std::fprintf(stderr, "ravlo-shell: %s\n", failed.c_str());
+      return checkOutput(1);
     }
     name = file;
   } else if (shell::LineEditor::interactive()) {
     repl = true;
   } else {
-    readAll(stdin, source);
+    std::string failed = shell::readText(stdin, source);
+    if (!failed.empty()) {
+      std::fprintf(stderr, "ravlo-shell: standard input %s\n", failed.c_str());
+      return checkOutput(1);
+    }
     name = "<stdin>";
   }
 
   options.catch_interrupts = repl;
   Shell shell(options);
-  if (!shell.loaded()) return 1;
+  if (!shell.loaded()) return checkOutput(1);
   int status = repl ? shell::runRepl(shell) : shell.run(source, name);
   int checked = shell.finish();
-  return status ? status : checked;
+  return checkOutput(status ? status : checked);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "shell/bounds.h"
 #include "shell/bridge.h"
 #include "shell/lexer.h"
 
@@ -50,14 +51,24 @@ const CompoundAssign compound_assigns[] = {
     {Tok::pipe_assign, Op::bor},
 };
 
+// The built-in functions; `help` is what `help NAME` shows in the REPL.
 struct BuiltinInfo {
   const char* name;
   Builtin builtin;
   size_t args;
+  const char* help = nullptr;
 };
 const BuiltinInfo builtins[] = {
-    {"save", Builtin::save, 2},         {"load", Builtin::load, 1}, {"classname", Builtin::classname, 1},
-    {"digits", Builtin::digits, 1},     {"time", Builtin::time, 0},
+    {"save", Builtin::save, 2,
+     "save(f, path): writes the BigFloat f to the file path as its stream record; the file is\n"
+     "replaced only once the whole record is written, and is left as it was otherwise"},
+    {"load", Builtin::load, 1, "load(path): the BigFloat that save() wrote to the file path"},
+    {"read", Builtin::read, 1,
+     "read(path): the text of the file path as a string (at most 256 MiB); BigInt(read(path))\n"
+     "takes a number from a file"},
+    {"classname", Builtin::classname, 1, "classname(x): the class of x as a string: int, double, string or the plug-in's"},
+    {"digits", Builtin::digits, 1, "digits(n): the number of decimal digits of an int or a BigInt, without its sign"},
+    {"time", Builtin::time, 0, "time(): seconds from a fixed moment, as a double, to time a computation"},
 };
 
 constexpr int max_nesting = 400;
@@ -266,7 +277,10 @@ class Compiler {
         auto s = stmt(StmtKind::print, p);
         if (!(at(Tok::newline) || at(Tok::semicolon) || at(Tok::end) || at(Tok::rbrace))) {
           s->items.push_back(expression());
-          while (accept(Tok::comma)) s->items.push_back(expression());
+          while (accept(Tok::comma)) {
+            skipNewlines();  // a list goes on after a comma at the end of a line
+            s->items.push_back(expression());
+          }
         }
         return s;
       }
@@ -347,6 +361,7 @@ class Compiler {
     auto s = stmt(StmtKind::expr, p);
     s->expr = expression();
     s->show = repl_ && scope().top && nesting_ == 0;
+    if (s->show) s->target = bind("_");  // the value shown last
     return s;
   }
 
@@ -494,14 +509,29 @@ class Compiler {
     ZOM_Object* o = bridge_.make(*big);
     if (!o) fail(p, "the plug-in made no BigInt for this literal");
     constants_.push_back(o);
+    size_t length = digits.size() - (digits[0] == '-' ? 1 : 0);
+    if (digits.size() + 1 > bounds::text_bytes)
+      fail(p, "integer literal of " + std::to_string(length) + " digits refused: past the " +
+                  std::to_string(bounds::text_bytes - 1) + " bytes a text may hold");
     ZOM_Object* text = bridge_.newString(digits.c_str());
     if (big->set_base) bridge_.callInt(o, *big->set_base, radix);
-    bridge_.operate(o, Op::assign, text);
+    const Method* set = big->method("setString");
+    bool read = true;
+    if (set && set->param_count == 1 && set->params[0] == Param::object && set->result == Result::integer) {
+      Argument arg;
+      arg.object = text;
+      read = bridge_.call(o, *set, &arg).i != 0;
+    } else {
+      bridge_.operate(o, Op::assign, text);
+    }
     if (big->set_base) bridge_.callInt(o, *big->set_base, base);
     bridge_.destroy(text);
+    if (!read) fail(p, "integer literal refused by the plug-in");
     auto e = node(ExprKind::constant, p);
     e->constant.kind = Kind::object;
     e->constant.obj = o;
+    // Digits of radix 10 hold under 3.33 bits each, of radix 16 four.
+    setBits(e->constant, radix == 16 ? length * 4 : length * 3322 / 1000 + 1);
     return e;
   }
 
@@ -618,6 +648,12 @@ class Compiler {
 };
 
 }  // namespace
+
+std::vector<NameHelp> builtinFunctions() {
+  std::vector<NameHelp> names;
+  for (const BuiltinInfo& b : builtins) names.push_back(NameHelp{b.name, b.help ? b.help : ""});
+  return names;
+}
 
 std::unique_ptr<Unit> compile(Program& program, Bridge& bridge, const Source& source, bool repl) {
   return Compiler(program, bridge, source, repl).run();

@@ -1,4 +1,5 @@
-// The REPL: read a line (more while a brace or parenthesis is open), run it
+// The REPL: read a line (more while it ends early: an open bracket, block or
+// string, an operator or a comma at its end), run it
 // in the same shell, show errors and go on.
 #pragma once
 

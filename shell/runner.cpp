@@ -1,9 +1,11 @@
 #include "shell/runner.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
+#include "shell/bounds.h"
 #include "shell/bridge.h"
 #include "shell/platform.h"
 
@@ -38,8 +40,13 @@ bool fitsInt(int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 
 }  // namespace
 
-Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit)
-    : bridge_(bridge), program_(program), out_(out), err_(err), step_limit_(step_limit) {
+Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit,
+               uint64_t size_limit)
+    : bridge_(bridge), program_(program), out_(out), err_(err), step_limit_(step_limit), size_limit_(size_limit) {
+  // Under a size limit, every operation is checked and pays steps, one and
+  // one more for each 256th of the limit it holds (refusals.cpp).
+  watch_bits_ = size_limit && size_limit / 256 < bounds::watch_bits ? size_limit / 256 + 1 : bounds::watch_bits;
+  gate_words_ = size_limit ? 0 : static_cast<uint32_t>(watch_bits_ / 64);
   frames_.push_back(std::make_unique<Frame>());
   text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
@@ -48,6 +55,10 @@ Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err,
 Runner::~Runner() {
   releaseAll();
   bridge_.destroy(text_);
+  for (Scale& s : scales_) {
+    bridge_.destroy(s.plus);
+    bridge_.destroy(s.minus);
+  }
 }
 
 void Runner::release(Value& v) {
@@ -73,7 +84,12 @@ void Runner::run(const Unit& unit) {
   stack_base_ = reinterpret_cast<uintptr_t>(&marker);
   stack_budget_ = 0;  // asked of the system at the first call only
   startSteps();
-  execBlock(unit.body);
+  for (const auto& s : unit.body) {
+    exec(*s);
+    // A Ctrl-C that came during the statement's last call into the plug-in,
+    // with no step after it to see it, stops the run here.
+    if (platform::interruptPending() && platform::takeInterrupt()) fail(s->pos, "interrupted");
+  }
 }
 
 void Runner::startSteps() {
@@ -120,6 +136,24 @@ std::string Runner::describe(const Value& v) const {
   return "nothing";
 }
 
+void Runner::write(const Pos& p) {
+  errno = 0;
+  if (std::fwrite(line_.data(), 1, line_.size(), out_) == line_.size()) return;
+  int error = errno;
+  std::clearerr(out_);
+  fail(p, std::string("cannot write the output: ") + (error ? std::strerror(error) : "the write failed"));
+}
+
+void Runner::keepShown(const Stmt& s, Value& v) {
+  // `_`: the value the REPL showed last.
+  Value& last = slot(s.target);
+  if (&last == &v) return;
+  if (s.expr->movable())
+    std::swap(last, v);
+  else
+    copyInto(last, v, s.pos);
+}
+
 void Runner::forwardPrinted() {
   std::string printed = bridge_.takePrinted();
   if (!printed.empty()) std::fputs(printed.c_str(), err_);
@@ -156,6 +190,8 @@ void Runner::copyInto(Value& dst, const Value& src, const Pos& p) {
       ZOM_Object* o = prepare(dst, classOf(src), &src, nullptr, p);
       apply(o, Op::assign, src);
       dst.kind = Kind::object;
+      setBits(dst, bitsOf(src));
+      if (bitsOf(src) > watch_bits_) checkCopy(p, dst, src);
       return;
     }
     case Kind::none: break;
@@ -178,10 +214,12 @@ bool Runner::truth(const Expr& e, Value& v) {
 const char* Runner::objectText(const Value& v, const Pos& p) {
   const char* text = bridge_.toText(v.obj, text_);
   if (!text) fail(p, classOf(v).name + " gave no text (a radix without digits, or a text too long for a string)");
+  payText(p, text);
   return text;
 }
 
 void Runner::printValue(std::string& line, const Value& v, const Pos& p) {
+  if (size_limit_) pay(p, 1);
   char number[40];
   switch (v.kind) {
     case Kind::integer:
@@ -215,6 +253,7 @@ ZOM_Object* Runner::prepare(Value& t, const ClassInfo& cls, const Value* a, cons
     if (!o) fail(p, "the plug-in made no " + cls.name);
     t.obj = o;
   }
+  setBits(t, unknown_bits);  // until the caller knows better
   adjustSettings(o, cls, a, b);
   return o;
 }
@@ -282,12 +321,19 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
   const ClassInfo* c = ca;
   if (cb && (!ca || cb->priority > ca->priority)) c = cb;
   if (op == Op::div || op == Op::mod) checkDivisor(p, op, b);
+  if (op == Op::shl || op == Op::shr) checkShift(p, *c, op, a, b);
   if (isComparison(op) && ca == c) {
     // A comparison leaves its left operand as it was: no copy needed.
     int32_t answer = apply(a.obj, op, b);
     t.kind = Kind::integer;
     t.i = answer;
     return;
+  }
+  uint32_t words = comparing(op) ? 0 : estimateWords(op, a, b);
+  if (__builtin_expect(words > gate_words_, 0)) {
+    uint64_t bits = remeasure(op, a, b);
+    if (bits > gate_words_ * 64) return guardedBinary(p, op, *c, a, b, t, bits);
+    words = static_cast<uint32_t>(bits / 64);
   }
   if (a_is_temp && ca == c && !isComparison(op)) {
     // The left operand is a temporary no one else reads: take its object
@@ -296,6 +342,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     adjustSettings(t.obj, *c, &t, &b);
     apply(t.obj, op, b);
     t.kind = Kind::object;
+    setWords(t, words);
     return;
   }
   ZOM_Object* o = prepare(t, *c, &a, &b, p);
@@ -306,6 +353,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t, boo
     t.i = answer;
   } else {
     t.kind = Kind::object;
+    setWords(t, words);
   }
 }
 
@@ -321,6 +369,7 @@ void Runner::bigFrom(Value& t, int64_t n, const Pos& p) {
   bridge_.operate(o, Op::shl, int32_t{16});
   bridge_.operate(o, Op::add, static_cast<int32_t>(lo & 0xFFFFu));
   t.kind = Kind::object;
+  setBits(t, 64);
 }
 
 void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
@@ -348,10 +397,17 @@ void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
         r = x * (int64_t{1} << b);
       } else {
         if (!bigint_) fail(p, "the result does not fit in an int, and no BigInt class is loaded");
+        uint64_t bits = intBits(a) + static_cast<uint64_t>(b);
+        if (size_limit_ && bits > size_limit_) failLimit(p, "shift", bits);
+        if (bits > bounds::result_bits)
+          fail(p, "shift refused: the result would have " + std::to_string(bits) + " bits, past the bound of " +
+                      std::to_string(bounds::result_bits) + " bits");
         ZOM_Object* o = prepare(t, *bigint_, nullptr, nullptr, p);
         bridge_.operate(o, Op::assign, a);
         bridge_.operate(o, Op::shl, b);
         t.kind = Kind::object;
+        setBits(t, bits);
+        if (bits > watch_bits_ && bridge_.operate(o, Op::eq, a)) fail(p, "shift refused: out of memory");
         return;
       }
       break;
@@ -423,8 +479,10 @@ void Runner::negate(const Pos& p, Value& a, Value& t) {
     case Kind::object: {
       ZOM_Object* o = prepare(t, classOf(a), &a, nullptr, p);
       apply(o, Op::assign, a);
-      bridge_.operate(o, Op::negate, int32_t{0});
       t.kind = Kind::object;
+      setBits(t, bitsOf(a));
+      if (bitsOf(a) > watch_bits_) checkCopy(p, t, a);
+      bridge_.operate(o, Op::negate, int32_t{0});
       return;
     }
     default: fail(p, "'-' does not apply to " + describe(a));
@@ -494,7 +552,8 @@ Runner::Flow Runner::exec(const Stmt& s) {
         line_.clear();
         printValue(line_, v, s.expr->pos);
         line_ += '\n';
-        std::fwrite(line_.data(), 1, line_.size(), out_);
+        write(s.pos);
+        keepShown(s, v);
       }
       return Flow::normal;
     }
@@ -518,7 +577,22 @@ Runner::Flow Runner::exec(const Stmt& s) {
                         bridge_.classOf(y.obj)->priority <= bridge_.classOf(x.obj)->priority;
         if (in_place) {
           if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.expr->pos, s.op, y);
-          apply(x.obj, s.op, y);
+          if (s.op == Op::shl || s.op == Op::shr) checkShift(s.expr->pos, *bridge_.classOf(x.obj), s.op, x, y);
+          uint32_t words = estimateWords(s.op, x, y);
+          uint64_t bits = 0;
+          if (__builtin_expect(words > gate_words_, 0)) {
+            bits = remeasure(s.op, x, y);
+            words = bits > gate_words_ * 64 ? unknown_words : static_cast<uint32_t>(bits / 64);
+          }
+          if (__builtin_expect(words <= gate_words_, 1)) {
+            apply(x.obj, s.op, y);
+            setWords(x, words);
+            return Flow::normal;
+          }
+          // Large enough to be refused: on a copy, which shows whether it was.
+          Value& t = temp(s.temp);
+          guardedBinary(s.expr->pos, s.op, *bridge_.classOf(x.obj), x, y, t, bits);
+          std::swap(x, t);
           return Flow::normal;
         }
       }
@@ -535,7 +609,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
         printValue(line_, v, s.items[i]->pos);
       }
       line_ += '\n';
-      std::fwrite(line_.data(), 1, line_.size(), out_);
+      write(s.pos);
       return Flow::normal;
     }
     case StmtKind::if_:
@@ -654,8 +728,12 @@ void Runner::callMethod(const Expr& e, Value& t) {
   if (m->result == Result::unsupported)
     fail(e.pos, full() + " answers in a way the shell cannot take (return type " + std::to_string(m->return_type) + ")");
   Argument args[max_arguments];
+  // A method may change its receiver and its object arguments (swap) as it
+  // likes: their sizes are unknown from here on.
+  setBits(receiver, unknown_bits);
   for (size_t i = 0; i < e.args.size(); ++i) {
     Value& v = operand(*e.args[i]);
+    if (v.kind == Kind::object) setBits(v, unknown_bits);
     if (m->params[i] == Param::integer) {
       if (v.kind != Kind::integer)
         fail(e.args[i]->pos, "argument " + std::to_string(i + 1) + " of " + full() + " must be an int, not " + describe(v));
@@ -672,6 +750,10 @@ void Runner::callMethod(const Expr& e, Value& t) {
   Answer a = bridge_.call(receiver.obj, *m, args);
   forwardPrinted();
   takeAnswer(e, a, t);
+  if (size_limit_) {
+    checkLimit(e.pos, receiver);
+    if (t.kind == Kind::object) checkLimit(e.pos, t);
+  }
 }
 
 void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
@@ -705,6 +787,7 @@ void Runner::takeAnswer(const Expr& e, Answer& a, Value& t) {
         if (t.obj) bridge_.destroy(t.obj);
         t.obj = a.object;
         t.kind = Kind::object;
+        setBits(t, unknown_bits);
       } else {
         Value borrowed;
         borrowed.kind = Kind::object;
@@ -725,20 +808,31 @@ void Runner::construct(const Expr& e, Value& t) {
     Value& b = need(*e.args[1], eval(*e.args[1]));
     if (b.kind != Kind::integer) fail(e.args[1]->pos, "the precision is an int number of bits, not " + describe(b));
     if (b.i <= 0) fail(e.args[1]->pos, "the precision must be at least 1 bit");
+    checkPrecision(e.args[1]->pos, b.i);
     bits = b.i;
   }
   ZOM_Object* o = prepare(t, *e.cls, nullptr, nullptr, e.pos);
-  if (bits)
-    for (const ClassInfo::Setting& s : e.cls->settings) {
-      if (s.set->name != "setPrecision") continue;
-      bridge_.callInt(o, *s.set, bits);
-      // The plug-in may round a precision up; one it refuses leaves the
-      // object's as it was, below what was asked.
-      if (bridge_.callInt(o, *s.get, 0) < bits)
-        fail(e.args[1]->pos, "precision " + std::to_string(bits) + " refused by the plug-in");
-    }
-  apply(o, Op::assign, v);
+  int32_t precision = 0;
+  for (const ClassInfo::Setting& s : e.cls->settings) {
+    if (s.set->name != "setPrecision") continue;
+    if (bits) bridge_.callInt(o, *s.set, bits);
+    // The plug-in may round a precision up; one it refuses leaves the
+    // object's as it was, below what was asked.
+    precision = bridge_.callInt(o, *s.get, 0);
+    if (precision < bits) fail(e.args[1]->pos, "precision " + std::to_string(bits) + " refused by the plug-in");
+  }
   t.kind = Kind::object;
+  if (v.kind == Kind::string) {
+    assignText(e, *e.cls, o, v);
+  } else {
+    apply(o, Op::assign, v);
+    // A float's value as a fraction or an integer may be as large as its exponent.
+    bool from_float = v.kind == Kind::object && classOf(v).family == Family::floating;
+    setBits(t, from_float && e.cls->family != Family::floating ? unknown_bits : sizeOf(v));
+    if (v.kind == Kind::object && Bridge::sameClass(v.obj, o) && bitsOf(v) > watch_bits_) checkCopy(e.pos, t, v);
+  }
+  if (e.cls->family == Family::floating && precision > 0) setBits(t, static_cast<uint64_t>(precision));
+  if (size_limit_) paySize(e.pos, bitsOf(t));
 }
 
 }  // namespace shell

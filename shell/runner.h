@@ -8,11 +8,13 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/diagnostics.h"
+#include "shell/sizes.h"
 #include "shell/tree.h"
 #include "shell/values.h"
 
@@ -25,14 +27,19 @@ struct ClassInfo;
 
 class Runner {
  public:
-  // `step_limit`: the steps one run may take (0: no limit).
-  Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit);
+  // `step_limit`: the steps one run may take (0: no limit); `size_limit`:
+  // the most bits an operation may give a number, below the plug-in's own
+  // bounds (0: those alone).
+  Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err, uint64_t step_limit,
+         uint64_t size_limit = 0);
   ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
   // Runs a compiled unit; throws ScriptError at the first error.
   void run(const Unit& unit);
+  // A global's value (none before it is first assigned).
+  const Value* global(uint32_t index) const { return index < globals_.size() ? &globals_[index] : nullptr; }
   // Releases every object the runner holds (globals, frames, spares).
   void releaseAll();
   // The steps left before the runner next looks at its budget and for
@@ -97,6 +104,45 @@ class Runner {
   // Division or remainder by zero is an error, checked before the call.
   void checkDivisor(const Pos& at, Op op, const Value& divisor);
 
+  // Refusals (refusals.cpp): what the plug-in refuses without a word, found
+  // by the shell and made an error at its place.
+  // A shift count the class refuses, before the call.
+  void checkShift(const Pos& p, const ClassInfo& c, Op op, const Value& a, const Value& count);
+  // `a op b` whose estimated result passes gate_words_: the operands' sizes
+  // measured again, and the new estimate.
+  uint64_t remeasure(Op op, Value& a, Value& b);
+  void measure(Value& v);
+  // A power of two above |integer| (a BigInt), or unknown_bits.
+  uint64_t powerAbove(ZOM_Object* integer);
+  // Whether |o| < 2^k, o a BigInt.
+  bool below(ZOM_Object* o, uint64_t k);
+  // A large `a op b` in class c into t, on a copy of a, then checked for a
+  // refusal (the result left as a where it had to change).
+  void guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Value& b, Value& t, uint64_t estimate);
+  bool leftAlone(Family f, Op op, const Value& a, const Value& b);
+  std::string refusal(const ClassInfo& c, Op op, const Value& a, const Value& b, uint64_t estimate) const;
+  // A large copy that did not take.
+  void checkCopy(const Pos& p, const Value& dst, const Value& src);
+  // A precision the plug-in would refuse, before it is set.
+  void checkPrecision(const Pos& p, int64_t bits);
+  // Construction from a text: white space around it dropped, a refused
+  // text an error.
+  void assignText(const Expr& e, const ClassInfo& c, ZOM_Object* o, const Value& text);
+  std::string textRefusal(const ClassInfo& c, ZOM_Object* o, const std::string& text);
+  // Under a size limit: after a method, a number past it is an error.
+  void checkLimit(const Pos& p, Value& v);
+  [[noreturn]] void failLimit(const Pos& p, const char* what, uint64_t bits);
+  // Under a size limit, large work pays steps, so that the step limit
+  // bounds the work too: an operation one, and one for each watch_bits_ of its size,
+  // a text one for each 256 characters.
+  void pay(const Pos& p, uint64_t steps) {
+    for (; steps > 0; --steps) step(p);
+  }
+  void paySize(const Pos& p, uint64_t bits) { pay(p, 1 + (bits < size_limit_ ? bits : size_limit_) / watch_bits_); }
+  void payText(const Pos& p, const char* text) {
+    if (size_limit_) pay(p, std::strlen(text) / 256);
+  }
+
   // Operators.
   // `a_is_temp`: a is the temporary of the left operand's node, which the
   // operator may take over.
@@ -107,6 +153,10 @@ class Runner {
   void bigFrom(Value& t, int64_t n, const Pos& p);
   void negate(const Pos& p, Value& a, Value& t);
   void forwardPrinted();
+  // line_ to the output; an error at p when it cannot be written.
+  void write(const Pos& p);
+  // A value the REPL showed becomes `_` (s.target).
+  void keepShown(const Stmt& s, Value& v);
 
   // Calls.
   void callFunction(const Expr& e, Value& t);
@@ -132,6 +182,15 @@ class Runner {
   std::atomic<int32_t> tick_{0};
   uint64_t step_limit_ = 0;
   uint64_t steps_left_ = 0;  // of the limit, beyond those in tick_
+  uint64_t size_limit_ = 0;
+  uint64_t watch_bits_ = 0;  // sizes above it are large: measured, checked, paid for
+  uint32_t gate_words_ = 0;  // results above it go the checked way
+  struct Scale {
+    uint64_t k;
+    ZOM_Object* plus;  // 2^k and -2^k, BigInts
+    ZOM_Object* minus;
+  };
+  std::vector<Scale> scales_;
 };
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct ShellOptions {
   bool trace = false;  // print every call into the plug-in (to err)
@@ -19,6 +20,11 @@ struct ShellOptions {
   // of a loop and calls. One more is the error "step limit reached". 0: no
   // limit.
   uint64_t step_limit = 0;
+  // The most bits an operation may give a number (a product, a shift, a
+  // precision, a text read), below the plug-in's bounds; past it the
+  // operation is an error. For harnesses that must bound each step's time.
+  // 0: the plug-in's bounds alone.
+  uint64_t size_limit = 0;
   // Ctrl-C stops the running script with the error "interrupted" instead of
   // ending the process (the REPL's way), from construction to finish().
   bool catch_interrupts = false;
@@ -41,8 +47,17 @@ class Shell {
   // the next run.
   int run(const std::string& source, const std::string& name);
   // One REPL line (or a block of lines): keeps variables and functions,
-  // prints a bare expression's value, and knows "help" and "classes".
-  int runLine(const std::string& line);
+  // prints a bare expression's value (which `_` then holds), and knows
+  // "help", "help NAME" and "classes". With `more_may_follow`, a text that
+  // ends before it is complete (an open parenthesis, block or string, a
+  // trailing operator or comma) runs nothing and answers `incomplete`: the
+  // REPL reads another line and calls again with both.
+  static constexpr int incomplete = 2;
+  int runLine(const std::string& line, bool more_may_follow = false);
+  // The names that complete `word` in the REPL: keywords, built-in
+  // functions, classes, the variables and functions defined so far, and
+  // after `x.` the methods of x's class.
+  std::vector<std::string> completions(const std::string& word) const;
   // The plug-in's objects alive now, its class templates not counted (after
   // finish(): all that are still alive).
   int liveObjects() const;
@@ -50,9 +65,11 @@ class Shell {
   // objects still alive: 0 ok, 1 leaked. The destructor calls it if needed.
   int finish();
 
-  // The REPL's help text and class listing.
+  // The REPL's help text and class listing; and what `help NAME` says of a
+  // built-in function, keyword or class (empty when it knows no such name).
   std::string help() const;
   std::string classes() const;
+  std::string helpOn(const std::string& name) const;
 
  private:
   struct Impl;

@@ -32,7 +32,7 @@ struct Slot {
   uint32_t index = 0;
 };
 
-enum class Builtin : uint8_t { save, load, classname, digits, time };
+enum class Builtin : uint8_t { save, load, read, classname, digits, time };
 
 enum class ExprKind : uint8_t { constant, variable, binary, logical, negate, logical_not, call, method, construct, builtin };
 

@@ -155,16 +155,17 @@ TEST_F(BigRatOperatorTest, ItselfAsOperand) {
 }
 
 TEST_F(BigRatOperatorTest, ResultsPastTheBoundLeaveTheValue) {
-  // (2^(2^23) + 1) / 3 has 2^23 + 3 bits in its parts; squaring it once
-  // keeps the four parts within the 2^25 bits of the gcd's bound, squaring
-  // the square would not.
+  // The gcd's bound: 2^25 bits (2^24 on 32-bit limbs). (2^(bound/4) + 1) / 3
+  // has bound/4 + 3 bits in its parts; squaring it once keeps the four
+  // parts within the bound, squaring the square would not.
+  const size_t quarter = (GMP_NUMB_BITS == 64 ? size_t{1} << 25 : size_t{1} << 24) / 4;
   ZOM_Object* r = rat("1");
   mpq_ptr v = bigRatValue(r);
-  mpz_setbit(mpq_numref(v), mpz_sizeinbase(mpq_numref(v), 2) - 1 + (size_t{1} << 23));
+  mpz_setbit(mpq_numref(v), mpz_sizeinbase(mpq_numref(v), 2) - 1 + quarter);
   mpz_set_ui(mpq_denref(v), 3);
   withObject(r, ZOM_OP_MUL, r);
   size_t bits = mpz_sizeinbase(mpq_numref(v), 2);
-  ASSERT_EQ(bits, (size_t{1} << 24) + 1);
+  ASSERT_EQ(bits, 2 * quarter + 1);
   for (int32_t code : {ZOM_OP_MUL, ZOM_OP_DIV, ZOM_OP_ADD, ZOM_OP_SUB}) {
     SCOPED_TRACE(code);
     EXPECT_EQ(withObject(r, code, r), no_result);
@@ -172,10 +173,11 @@ TEST_F(BigRatOperatorTest, ResultsPastTheBoundLeaveTheValue) {
   }
 }
 
-// A shift may grow a part to exactly 2^28 bits, the bound of a part; the
-// twos of the other part cancel first, so they count in the bound.
+// A shift may grow a part to exactly the bound of a part (2^28 bits, 2^27
+// on 32-bit limbs); the twos of the other part cancel first, so they count
+// in the bound.
 TEST_F(BigRatOperatorTest, ShiftBoundCountsTheCancelledTwos) {
-  const uint32_t bound = 1u << 28;
+  const uint32_t bound = GMP_NUMB_BITS == 64 ? 1u << 28 : 1u << 27;
   struct {
     const char* value;
     int32_t code;

@@ -5,16 +5,32 @@
 // divisor (bench/time_bounds_bench.cpp times the slow cases).
 #include <gmp.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "tests/support/positions.h"
 #include "tests/support/rational_fixture.h"
 
 namespace {
 
-constexpr mp_bitcnt_t gcd_bound = mp_bitcnt_t{1} << 25;
-constexpr unsigned long division_bound = 1UL << 28;
-constexpr mp_bitcnt_t part_bound = mp_bitcnt_t{1} << 28;
+// The bounds as docs/reference.md states them ("Time bounds"): a build on
+// 64-bit limbs has the first column, one on 32-bit limbs (the 32-bit Linux
+// build, the DLL) the second.
+struct TimeBounds {
+  uint64_t gcd, part, division, float_product, int_division, radix_text, float_text, text_power;
+};
+constexpr TimeBounds bounds_64 = {1u << 25, 1u << 28, 1u << 28, 1u << 29, 3u << 27, 1u << 29, 3u << 24, 1u << 27};
+constexpr TimeBounds bounds_32 = {1u << 24, 1u << 27, 3u << 25, 3u << 26, 3u << 26, 3u << 23, 1u << 24, 3u << 24};
+constexpr TimeBounds bound = GMP_NUMB_BITS == 64 ? bounds_64 : bounds_32;
+
+constexpr mp_bitcnt_t gcd_bound = bound.gcd;
+constexpr unsigned long division_bound = static_cast<unsigned long>(bound.division);
+constexpr mp_bitcnt_t part_bound = bound.part;
+// The largest precision a BigFloat takes, and the most bytes a string holds.
+constexpr uint64_t max_precision = uint64_t{1} << 29;
+constexpr uint64_t string_bytes = 0x00FFFFFF;
 
 using TimeBoundTest = RationalTest;
 
@@ -207,25 +223,243 @@ TEST_F(TimeBoundTest, FractionPartsStayWithinThePartBound) {
   }
 }
 
-// Reading a text with digits after the point (or a negative exponent) is a
-// division at the value's precision: beyond the division bound it is refused.
-TEST_F(TimeBoundTest, BigFloatReadsTextsThatDivideOnlyUpToTheDivisionBound) {
+// Reading a text whose exponent is not the count of its digits after the
+// point multiplies or divides by a power of the base at the value's
+// precision: beyond the text power bound it is refused.
+TEST_F(TimeBoundTest, BigFloatReadsTextsWithAPowerOnlyUpToTheTextPowerBound) {
+  const unsigned long power_bound = static_cast<unsigned long>(bound.text_power);
   struct {
     const char* text;
-    bool divides;
+    bool power;
   } cases[] = {
-      {"2.5", true}, {"25e-1", true}, {"-0.125e2", true}, {"25", false}, {"2.5e3", false}, {"-1.25@2", false},
+      {"2.5", true},   {"25e-1", true},  {"-0.125e2", true}, {"2.5e3", true}, {"7@1", true}, {"25e1", true},
+      {"25", false},   {"-1.25@2", false}, {"2.5e1", false},  {"0.5e1", false},
   };
-  for (unsigned long precision : {division_bound, division_bound + 1}) {
+  for (unsigned long precision : {power_bound, power_bound + 1}) {
     ZOM_Object* f = own(make("BigFloat"));
     callIntArg(f, "setPrecision", static_cast<int32_t>(precision));
     for (auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.text << " at " << precision << " bits");
-      bool read = precision <= division_bound || !c.divides;
+      bool read = precision <= power_bound || !c.power;
       mpf_set_ui(bigFloatValue(f), 7);
       HostString* s = text(c.text);
       EXPECT_EQ(callObjectArg(f, "setString", s), read ? 1 : 0);
       EXPECT_EQ(mpf_cmp_ui(bigFloatValue(f), 7) == 0, !read);
+    }
+  }
+}
+
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The number of digits of a radix that stand for more bits than `bits`:
+// the shortest text beyond a radix bound.
+size_t digitsBeyond(uint64_t bits, int radix) {
+  return static_cast<size_t>(std::floor(static_cast<double>(bits) / std::log2(radix))) + 1;
+}
+
+}  // namespace
+
+// A BigInt beyond the division bound is divided by a BigInt of one limb
+// only; by a longer divisor it is refused, quotient and remainder alike.
+TEST_F(TimeBoundTest, BigIntDividesLargeValuesOnlyByOneLimb) {
+  ZOM_Object* one_limb = own(make("BigInt"));
+  mpz_set_ui(bigIntValue(one_limb), 7);
+  ZOM_Object* two_limbs = own(make("BigInt"));
+  mpz_setbit(bigIntValue(two_limbs), GMP_NUMB_BITS);
+  mpz_add_ui(bigIntValue(two_limbs), bigIntValue(two_limbs), 3);
+  struct {
+    const char* what;
+    uint64_t bits;
+    ZOM_Object* divisor;
+    bool carried_out;
+  } cases[] = {
+      {"at the bound, two limbs", bound.int_division, two_limbs, true},
+      {"a limb beyond, two limbs", bound.int_division + GMP_NUMB_BITS, two_limbs, false},
+      {"a limb beyond, one limb", bound.int_division + GMP_NUMB_BITS, one_limb, true},
+  };
+  ZOM_Object* v = own(make("BigInt"));
+  mpz_t before, expected;
+  mpz_init(before);
+  mpz_init(expected);
+  for (auto& c : cases) {
+    for (int32_t code : {int32_t{ZOM_OP_DIV}, int32_t{ZOM_OP_MOD}}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", code " << code);
+      mpz_set_ui(bigIntValue(v), 0);
+      mpz_setbit(bigIntValue(v), c.bits - 1);
+      mpz_set(before, bigIntValue(v));
+      ZOM_Value record = poisonedRecord();
+      callAt<void>(v, pos_zomOperator, code, c.divisor, &record);
+      if (code == ZOM_OP_DIV)
+        mpz_fdiv_q(expected, before, bigIntValue(c.divisor));
+      else
+        mpz_fdiv_r(expected, before, bigIntValue(c.divisor));
+      EXPECT_EQ(mpz_cmp(bigIntValue(v), c.carried_out ? expected : before), 0);
+      EXPECT_TRUE(isPoisoned(record));
+    }
+  }
+  mpz_clear(before);
+  mpz_clear(expected);
+}
+
+// Texts in a radix that is not a power of two stand for at most the radix
+// bound: a longer one is neither read nor written, in radixes that are
+// powers of two it is. Where the bound lies beyond what a string holds, a
+// string's size refuses first.
+TEST_F(TimeBoundTest, TextsInSlowRadixesStayWithinTheRadixBound) {
+  for (int radix : {10, 37, 62, 16}) {
+    SCOPED_TRACE(radix);
+    size_t length = digitsBeyond(bound.radix_text, radix);
+    if (length >= string_bytes) {
+      SCOPED_TRACE("beyond a string's size: nothing to test");
+      continue;
+    }
+    bool slow = radix != 16;
+    std::string digits(length, '1');
+    HostString* s = text(digits.c_str());
+
+    ZOM_Object* i = own(make("BigInt"));
+    callIntArg(i, "setBase", radix);
+    mpz_set_ui(bigIntValue(i), 5);
+    EXPECT_EQ(callObjectArg(i, "setString", s), slow ? 0 : 1);
+    EXPECT_EQ(mpz_cmp_ui(bigIntValue(i), 5) == 0, slow);
+
+    ZOM_Object* r = rat("2/3");
+    callIntArg(r, "setBase", radix);
+    EXPECT_EQ(callObjectArg(r, "setString", s), slow ? 0 : 1);
+    EXPECT_EQ(callObjectArg(r, "setNumerator", s), slow ? 0 : 1);
+    if (slow) {
+      EXPECT_TRUE(isFraction(r, 2, 3));
+    }
+
+    // Writing: a value of one bit more than the bound (in lowest terms for
+    // the BigRat, so that no gcd is needed).
+    mpz_set_ui(bigIntValue(i), 0);
+    mpz_setbit(bigIntValue(i), bound.radix_text);
+    HostString* out = text("kept");
+    EXPECT_EQ(callAt<uint32_t>(i, pos_zomToString, static_cast<ZOM_String*>(out)), slow ? 0u : 1u);
+    if (slow) {
+      EXPECT_STREQ(out->buffer, "kept");
+    }
+    ZOM_Object* whole = rat("1");
+    mpq_set_z(bigRatValue(whole), bigIntValue(i));
+    callIntArg(whole, "setBase", radix);
+    out = text("kept");
+    EXPECT_EQ(callAt<uint32_t>(whole, pos_zomToString, static_cast<ZOM_String*>(out)), slow ? 0u : 1u);
+  }
+}
+
+// A BigFloat's text in a base that is not a power of two holds digits of
+// at most the float text bound.
+TEST_F(TimeBoundTest, BigFloatTextsInSlowBasesStayWithinTheTextBound) {
+  for (int base : {10, 36, -36, 62, 32}) {
+    SCOPED_TRACE(base);
+    int radix = base < 0 ? -base : base;
+    size_t beyond = digitsBeyond(bound.float_text, radix);
+    if (beyond + 17 > string_bytes) continue;  // a string's size refuses first
+    ZOM_Object* f = own(make("BigFloat"));
+    callIntArg(f, "setPrecision", static_cast<int32_t>(beyond * 6 + 64));  // holds more digits than that
+    mpf_set_ui(bigFloatValue(f), 1);
+    mpf_div_ui(bigFloatValue(f), bigFloatValue(f), 3);
+    callIntArg(f, "setBase", base);
+    callIntArg(f, "setDigits", static_cast<int32_t>(beyond));
+    HostString* out = text("kept");
+    bool slow = radix != 32;
+    EXPECT_EQ(callAt<uint32_t>(f, pos_zomToString, static_cast<ZOM_String*>(out)), slow ? 0u : 1u);
+    if (slow) {
+      EXPECT_STREQ(out->buffer, "kept");
+    }
+    // One digit fewer is within the bound (in a small radix this is a long
+    // conversion, so only where it is quick).
+    if (radix >= 36 && bound.float_text <= (uint64_t{1} << 24)) {
+      callIntArg(f, "setDigits", static_cast<int32_t>(beyond - 1));
+      EXPECT_EQ(callAt<uint32_t>(f, pos_zomToString, static_cast<ZOM_String*>(text(nullptr))), 1u);
+    }
+  }
+}
+
+// A BigFloat divides only by a divisor whose precision is within the
+// division bound, as its own precision must be.
+TEST_F(TimeBoundTest, BigFloatDividesOnlyByDivisorsWithinTheDivisionBound) {
+  for (unsigned long precision : {division_bound, division_bound + 1}) {
+    SCOPED_TRACE(precision);
+    ZOM_Object* divisor = own(make("BigFloat"));
+    callIntArg(divisor, "setPrecision", static_cast<int32_t>(precision));
+    mpf_set_ui(bigFloatValue(divisor), 4);
+    ZOM_Object* f = bigFloat(1);
+    callAt<void>(f, pos_zomOperator, int32_t{ZOM_OP_DIV}, divisor, static_cast<ZOM_Value*>(nullptr));
+    EXPECT_EQ(mpf_cmp_d(bigFloatValue(f), precision <= division_bound ? 0.25 : 1.0), 0);
+  }
+}
+
+// Above the float product bound a BigFloat multiplies only by an int.
+TEST_F(TimeBoundTest, BigFloatMultipliesOnlyUpToTheProductBound) {
+  ZOM_Object* three = bigFloat(3);
+  for (uint64_t precision : {bound.float_product, bound.float_product + 1}) {
+    SCOPED_TRACE(precision);
+    if (precision > max_precision) continue;  // no value has that precision
+    bool within = precision <= bound.float_product;
+    ZOM_Object* f = own(make("BigFloat"));
+    callIntArg(f, "setPrecision", static_cast<int32_t>(precision));
+    mpf_set_ui(bigFloatValue(f), 2);
+    callAt<void>(f, pos_zomOperator, int32_t{ZOM_OP_MUL}, three, static_cast<ZOM_Value*>(nullptr));
+    EXPECT_EQ(mpf_cmp_ui(bigFloatValue(f), within ? 6 : 2), 0);
+    callAt<void>(f, pos_zomOperatorI, int32_t{ZOM_OP_MUL}, int32_t{5}, static_cast<ZOM_Value*>(nullptr));
+    EXPECT_EQ(mpf_cmp_ui(bigFloatValue(f), within ? 30 : 10), 0) << "an int multiplies at any precision";
+  }
+}
+
+// A text whose value lies far outside the exponent range is refused before
+// GMP converts a digit (converting "1e-536870911" at 2^27 bits takes
+// seconds); texts near the edges are read when their value lies within.
+TEST_F(TimeBoundTest, BigFloatRefusesTextsFarOutsideTheRangeAtOnce) {
+  // Values lie below 2^(2^29) and, with a limb's room below the edge, from
+  // 2^-(2^29 + 32) up (2^-(2^29 + 64) on 64-bit limbs):
+  // 10^161614248 < 2^(2^29) < 10^161614249,
+  // 10^-161614258 > 2^-(2^29 + 32), 10^-161614268 < 2^-(2^29 + 64), and
+  // 62^90166814 < 2^(2^29) < 62^90166815.
+  struct {
+    const char* text;
+    int32_t base;
+    bool read;
+    bool far;  // outside by more than the range itself
+  } cases[] = {
+      {"1e161614248", 10, true, false},
+      {"0.001e161614251", 10, true, false},
+      {"1e161614249", 10, false, false},
+      {"-1e-161614256", 10, true, false},
+      {"100e-161614258", 10, true, false},
+      {"1e-161614269", 10, false, false},
+      {"1@90166814", -62, true, false},  // the exponent in decimal
+      {"1@90166816", -62, false, false},
+      {"0.0000e999999999999999999", 10, true, false},  // 0
+      {"1e-536870911", 10, false, true},
+      {"1e536870911", 10, false, true},
+      {"1@-aKeeF", 62, false, true},  // 62^-536870911
+      {"1@aKeeF", 62, false, true},
+      {"1@-536870911", -62, false, true},
+      {"0.00001e99999999999999999999999", 10, false, true},
+  };
+  for (uint64_t precision : {uint64_t{64}, bound.text_power}) {
+    for (auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.text << " in base " << c.base << " at " << precision << " bits");
+      // At the bound only the texts far outside: the others take their time.
+      if (precision > 64 && !c.far) continue;
+      ZOM_Object* f = own(make("BigFloat"));
+      callIntArg(f, "setPrecision", static_cast<int32_t>(precision));
+      callIntArg(f, "setBase", c.base);
+      mpf_set_ui(bigFloatValue(f), 7);
+      auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(callObjectArg(f, "setString", text(c.text)), c.read ? 1 : 0);
+      if (!c.read) {
+        EXPECT_EQ(mpf_cmp_ui(bigFloatValue(f), 7), 0);
+      }
+      if (c.far) {
+        EXPECT_LT(secondsSince(start), 1.0) << "refused before any conversion";
+      }
     }
   }
 }

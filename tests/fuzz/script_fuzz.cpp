@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::CountGuard counts;
   Choices choices(data, size);
   ScriptDriver driver(fuzz::host(), fuzz::plugin(), choices, onFailure, nullptr);
+  // Steps on small values take microseconds; one that goes to a bound up
+  // to about 1.5 s (a BigInt of 2^28 bits divided by one of 2^16, the
+  // largest division of a value the driver keeps small by another): eight
+  // of them keep an input well within the run's -timeout=60.
+  driver.limitBoundarySteps(8);
   driver.run(2000);
   return 0;
 }

@@ -3,8 +3,9 @@
 // leaves objects or variables for the next, and which checks at the end
 // that the script's objects are all gone.
 //
-// Every input runs, under a step budget, so that a script that would not
-// end stops with an error like any other. Scripts run in a scratch
+// Every input runs, under a step budget and a size limit
+// (shell_fuzz_limits.h), so that a script that would not end, or would work
+// on huge numbers, stops with an error like any other. Scripts run in a scratch
 // directory, and a script that saves or loads may not name a path with a
 // '/', so that its files stay there.
 #include <cstddef>
@@ -18,6 +19,7 @@
 
 #include "host/plugin_loader.h"
 #include "shell/shell.h"
+#include "tests/fuzz/shell_fuzz_limits.h"
 
 namespace {
 
@@ -32,17 +34,12 @@ bool mayTouchFiles(const std::string& source) {
   return !((contains(source, "save") || contains(source, "load")) && contains(source, "/"));
 }
 
-// Enough for every seed to run to its end; few enough that the slowest
-// steps (products near the plug-in's bound of size) stay within the
-// fuzzer's patience.
-constexpr uint64_t kSteps = 20000;
-
 void runShell(const std::string& source) {
   ShellOptions options;
   options.out = devNull();
   options.err = devNull();
   options.check = true;
-  options.step_limit = kSteps;
+  fuzz_shell::limit(options);
   Shell shell(options);
   if (!shell.loaded()) {
     std::fprintf(stderr, "the shell cannot load the plug-in\n");

@@ -44,10 +44,11 @@ fail() {
 # The whole pane, scrollback included, with wrapped lines joined.
 screen() { tmx capture-pane -p -J -S - -t "$session" 2>/dev/null; }
 
-# Waits (up to 5 s) until the screen matches an extended regular expression.
+# Waits until the screen matches an extended regular expression: $2 looks
+# 50 ms apart (100 if not given: 5 s).
 wait_for() {
-  local pattern=$1 i
-  for ((i = 0; i < 100; i++)); do
+  local pattern=$1 steps=${2:-100} i
+  for ((i = 0; i < steps; i++)); do
     screen | grep -Eq -- "$pattern" && return 0
     sleep 0.05
   done
@@ -59,7 +60,7 @@ count() { screen | grep -Ec -- "$1"; }
 
 expect() {
   local what=$1 pattern=$2
-  wait_for "$pattern" || fail "$what: no line matching /$pattern/"
+  wait_for "$pattern" "${3:-100}" || fail "$what: no line matching /$pattern/"
 }
 
 # Types text (literally), then optional tmux key names.
@@ -72,12 +73,17 @@ type_keys() {
 }
 
 cd "$scratch" || exit 1
-tmx new-session -d -s "$session" -x 120 -y 50 \
-  "env -i HOME='$scratch' TERM=xterm-256color PATH='$PATH' '$shell'; echo REPL-EXITED \$?; sleep 30" || {
-  echo "FAIL: cannot start tmux"
-  exit 1
+# A session of the shell in a fresh window; the earlier one is gone.
+start_session() {
+  tmx kill-session -t "$session" >/dev/null 2>&1
+  tmx new-session -d -s "$session" -x 120 -y 50 \
+    "env -i HOME='$scratch' TERM=xterm-256color PATH='$PATH' '$shell'; echo REPL-EXITED \$?; sleep 30" || {
+    echo "FAIL: cannot start tmux"
+    exit 1
+  }
+  sleep 0.2
 }
-sleep 0.2
+start_session
 
 # 1. A computation printed.
 type_keys 'print 6 * 7, BigInt(1) << 70' Enter
@@ -149,9 +155,64 @@ type_keys 'print 5 * 11' Enter
 expect "after Ctrl-C at the prompt" '^55$'
 (($(count '^778$') == 0)) || fail "Ctrl-C at the prompt: the dropped line ran"
 
-# 10. End of input (Ctrl-D) ends the REPL with status 0.
+# 10. A line that ends early goes on at the continuation prompt: a trailing
+#     operator, a trailing comma, an open string; an error in the second
+#     line names that line.
+type_keys 'w = 1000 +' Enter
+expect "continuation prompt" '^   \.\.\. $'
+type_keys '234' Enter
+type_keys 'print w,' Enter
+type_keys 'w + 1' Enter
+expect "trailing operator and comma" '^1234 1235$'
+type_keys 'print "ab' Enter
+type_keys 'cd"' Enter
+expect "open string" '^cd$'
+type_keys 'v = (1 +' Enter
+type_keys ') 2' Enter
+expect "error on the second line" ':[0-9]+:1: error: expected an expression, found '"'"'\)'"'"'$'
+
+# 11. _ is the value shown last.
+type_keys 'BigInt(11) * 11' Enter
+expect "a value shown" '^121$'
+type_keys '_ + 1000' Enter
+expect "_" '^1121$'
+
+# 12. Tab completes a name (a variable defined so far) and a method of a
+#     variable's class.
+type_keys 'longname = BigInt(77)' Enter
+type_keys 'print longn' Tab
+type_keys ' + 1' Enter
+expect "completion of a name" '^78$'
+type_keys 'print longname.getB' Tab
+type_keys '()' Enter
+expect "completion of a method" '^10$'
+
+# 13. Ctrl-C during one long call into the plug-in (a product of two
+#     200-million-bit numbers): it is reported when the call returns, and the
+#     line typed meanwhile runs.
+type_keys 'huge = (BigInt(1) << 200000000) - 1' Enter
+type_keys 'sq = huge * huge' Enter
+sleep 0.3
+tmx send-keys -t "$session" C-c
+type_keys 'print 9000 + 9' Enter
+expect "interrupt during a call" '^ *sq = huge \* huge$' 400
+expect "interrupt during a call" ':[0-9]+:1: error: interrupted$' 400
+expect "the line typed during the call" '^9009$' 400
+
+# 14. End of input (Ctrl-D) ends the REPL with status 0.
 tmx send-keys -t "$session" C-d
 expect "end of input" 'REPL-EXITED 0'
+
+# 15. History across sessions: the file under HOME holds the lines, and a
+#     new session recalls the last one with the up arrow.
+[[ -s $scratch/.ravlo_history ]] || fail "history: no file under HOME"
+grep -q '9000' "$scratch/.ravlo_history" || fail "history: the last line is not in the file"
+start_session
+type_keys '' Up
+type_keys '0' Enter
+expect "history of the last session" '^9090$'
+tmx send-keys -t "$session" C-d
+expect "end of the second session" 'REPL-EXITED 0'
 
 if ((failures)); then
   echo "$failures REPL check(s) failed"

@@ -3,17 +3,24 @@
 // stop at. Expected numbers were worked out by hand or with Python.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #if !defined(_WIN32)
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "shell/shell.h"
+#include "tests/fuzz/shell_fuzz_limits.h"
 
 namespace {
 
@@ -84,6 +91,17 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       // construction and the operators on objects
       {"print BigInt(2) << 100, BigInt(1) << 100", "2535301200456458802993406410752 1267650600228229401496703205376\n"},
       {"print BigInt(\"-123\"), BigInt(2.9), BigRat(0.75), BigFloat(0.5), BigFloat(1000)", "-123 2 3/4 5.E-1 1.E3\n"},
+      // a text with white space around it, and a method that keeps its own answer
+      {"print BigInt(\"  12\\n\"), BigRat(\"\\t1/3 \"), BigFloat(\" 2.5\\t\\n\")", "12 1/3 2.5\n"},
+      {"x = BigInt(10)\nprint x.setString(\"abc\"), x, x.setString(\"5\"), x", "0 10 1 5\n"},
+      {"print BigInt(0) << 2147483647, BigRat(0) << 268435457, BigFloat(0) << 2147483647, BigInt(-1) >> 5", "0 0 0. -1\n"},
+      // large enough to be checked, and not refused: what leaves a value as
+      // it was is no refusal
+      {"x = BigInt(1) << 2100000\ny = x * x\nprint y == BigInt(1) << 4200000, (y >> 4199999) - x * 0", "1 2\n"},
+      {"x = BigInt(1) << 2100000\nx *= 1\nx += 0\nx <<= 0\nx -= BigInt(0)\ny = x * 1\nz = 0 * x\n"
+       "print x == BigInt(1) << 2100000, y == x, z",
+       "1 1 0\n"},
+      {"q = BigRat(1) << 2100000\nq *= 1\nq /= 1\nq += 0\nq >>= 0\nprint q == BigRat(1) << 2100000, (q + 1) > q", "1 1\n"},
       {"print BigRat(\"1/3\") + BigRat(\"1/6\"), BigRat(1) / 3 * 3, 1 + BigRat(\"1/2\")", "1/2 1 3/2\n"},
       {"x = BigInt(1) + BigRat(\"1/2\")\nprint classname(x), x", "BigRat 3/2\n"},
       {"print classname(BigRat(1) * BigFloat(2)), classname(3 * BigInt(2)), 3 - BigInt(5)", "BigFloat BigInt -2\n"},
@@ -190,8 +208,8 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"for i in 0..2.5 { }", "a range runs over ints, and this is a double", 1, 13},
       {"x = BigFloat(1, 0)", "the precision must be at least 1 bit", 1, 17},
       // beyond what the plug-in takes (2^29 bits), and far beyond
-      {"x = BigFloat(1, 536870913)", "precision 536870913 refused by the plug-in", 1, 17},
-      {"x = 1\ny = BigFloat(x, 2147483647)", "precision 2147483647 refused by the plug-in", 2, 17},
+      {"x = BigFloat(1, 536870913)", "precision 536870913 refused: past the bound of 536870912 bits", 1, 17},
+      {"x = 1\ny = BigFloat(x, 2147483647)", "precision 2147483647 refused: past the bound of 536870912 bits", 2, 17},
       {"x = BigInt(1, 2)", "BigInt() takes one value, given 2 arguments", 1, 5},
       {"x = BigFloat()", "BigFloat() takes a value and optionally a precision in bits, given 0 arguments", 1, 5},
       {"fn f() { return f() }\nf()", "calls nested too deeply (a recursion without end?)", 1, 17},
@@ -199,11 +217,38 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"if 0 { y = 1 }\nprint y", "'y' has no value", 2, 7},
       {"save(BigInt(1), \"x\")", "save() writes a BigFloat, not a BigInt", 1, 6},
       {"save(BigFloat(1), 5)", "save() needs a file name (a string), not an int", 1, 19},
-      {"print load(\"/nonexistent/ravlo\")", "cannot open '/nonexistent/ravlo' for reading", 1, 12},
+      {"print load(\"/nonexistent/ravlo\")", "cannot open '/nonexistent/ravlo': No such file or directory", 1, 12},
       {"x = BigInt(1)\nprint x\nx.setBase(99)\nprint 1, x",
        "BigInt gave no text (a radix without digits, or a text too long for a string)", 4, 10},
       {"print digits(BigRat(1))", "digits() counts the digits of a BigInt, not of a BigRat", 1, 14},
       {"print time(1)", "time() takes 0 arguments, given 1", 1, 7},
+      // what the plug-in refuses without a word: a text, a shift count, a
+      // result past a bound (docs/reference.md, Bounds)
+      {"print BigInt(\"12abc\")", "BigInt refused the text \"12abc\": not an integer in radix 10", 1, 14},
+      {"x = BigInt(1)\nx.setBase(16)\ny = BigInt(\"fg\")", "BigInt refused the text \"fg\": not an integer in radix 16", 3, 12},
+      {"print BigRat(\"1/0\")", "BigRat refused the text \"1/0\": a zero denominator", 1, 14},
+      {"print BigFloat(\"abc\")", "BigFloat refused the text \"abc\": not a number in radix 10", 1, 16},
+      {"print BigFloat(\"1e-536870911\", 64)",
+       "BigFloat refused the text \"1e-536870911\": not a number in radix 10, or an exponent past the range of 2^29 bits", 1, 16},
+      {"y = BigFloat(\"0.5\", 268435520)",
+       "BigFloat refused the text \"0.5\": a fraction of digits at a precision of 268435520 bits, past the division bound of 268435456 bits",
+       1, 14},
+      {"print 1 << 2147483647", "shift refused: the result would have 2147483648 bits, past the bound of 536870912 bits", 1, 9},
+      {"print 3 << 536870911", "shift refused: the result would have 536870913 bits, past the bound of 536870912 bits", 1, 9},
+      {"x = BigInt(10)\nx <<= -1", "negative shift count", 2, 7},
+      {"x = BigInt(10)\ny = x >> -1", "negative shift count", 2, 7},
+      {"x = BigRat(3)\nx >>= -2", "negative shift count", 2, 7},
+      {"x = BigInt(3) << 2147483647", "shift count 2147483647 refused: past the bound of 536870912 bits", 1, 15},
+      {"x = BigRat(3) << 268435457", "shift count 268435457 refused: past the bound of 268435456 bits", 1, 15},
+      {"x = BigInt(1) << 536870000\ny = x << 1000",
+       "shift refused: the result would be past the bound of 536870912 bits", 2, 7},
+      {"x = BigInt(1) << 268435500\nx *= x", "product refused: the operands together are past the bound of 536870912 bits", 2, 6},
+      {"x = BigInt(1) << 268435500\ny = -x * (x + 1)",
+       "product refused: the operands together are past the bound of 536870912 bits", 2, 8},
+      {"x = BigFloat(1) << 2147483647", "shift count 2147483647 refused: past the exponent range of 2^29 bits", 1, 17},
+      {"x = BigFloat(1) << 536870912", "shift refused: the result would leave the exponent range of 2^29 bits", 1, 17},
+      {"x = BigFloat(1, 268435520)\nx /= BigFloat(3)",
+       "division refused: a precision of 268435520 bits, past the division bound of 268435456 bits", 2, 6},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.source);
@@ -213,11 +258,20 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
     std::snprintf(expected, sizeof expected, "t.rv:%u:%u: error: %s\n", c.line, c.column, c.message);
     EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), expected) << o.err;
     // The line itself and a caret under the column.
-    size_t caret = o.err.find('^');
+    size_t caret = o.err.find('^', o.err.find('\n'));
     ASSERT_NE(caret, std::string::npos);
     size_t line_start = o.err.rfind('\n', caret) + 1;
     EXPECT_EQ(caret - line_start, c.column - 1 + 2);
   }
+}
+
+TEST(ShellLanguage, ALiteralPastTheTextBoundIsAnError) {
+  // 20,000,000 digits: more than a text may hold (16,777,215 bytes with its zero).
+  Outcome o = runScript("print 1\nx = " + std::string(20000000, '7'));
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1),
+            "t.rv:2:5: error: integer literal of 20000000 digits refused: past the 16777214 bytes a text may hold\n");
 }
 
 TEST(ShellLanguage, AScriptStopsAtItsFirstError) {
@@ -346,21 +400,51 @@ TEST(ShellLanguage, SaveAndLoadABigFloat) {
   std::remove(path.c_str());
 }
 
+// Inputs that once held fuzz-shell past its timeout (tests/fuzz/corpus/shell/)
+// stop within a few seconds under the harness's limits, where they stop.
+TEST(ShellProgram, SlowFuzzInputsStopUnderTheHarnessLimits) {
+  struct SlowCase {
+    const char* file;
+    const char* error;  // the first line of it, from the message on
+  } cases[] = {
+      // 137 s under a step limit alone: a square near the bound, then a
+      // refused one copied again on every pass.
+      {"slow_square_at_the_bound", "t.rv:1:15: error: shift refused: past the shell's size limit of 65536 bits"},
+      // Where a budget of steps runs out depends on what each step paid.
+      // 190 small divisions a statement, texts of 19,566 digits.
+      {"many_small_divisions", "error: step limit reached"},
+      {"many_long_texts", "error: step limit reached"},
+  };
+  for (const SlowCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::FILE* f = std::fopen((std::string(RAVLO_SOURCE_DIR) + "/tests/fuzz/corpus/shell/" + c.file).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string source = slurp(f);
+    ShellOptions options;
+    fuzz_shell::limit(options);
+    auto start = std::chrono::steady_clock::now();
+    Outcome o = runScript(source, options);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(o.status, 1);
+    std::string first = o.err.substr(0, o.err.find('\n'));
+    EXPECT_EQ(first.substr(first.size() - std::min(first.size(), std::strlen(c.error))), c.error);
+    EXPECT_LT(seconds, 3.0);
+  }
+}
+
 TEST(ShellProgram, TraceShowsEveryCallIntoThePlugin) {
   ShellOptions options;
   options.trace = true;
-  // The shift is past the plug-in's bound: it refuses, the value stays 1,
-  // and the trace shows the call.
-  Outcome o = runScript("x = BigInt(5)\nx += 3\nprint x < 10\ny = BigInt(1)\ny <<= 2147483647\nprint y", options);
+  Outcome o = runScript("x = BigInt(5)\nx += 3\nprint x < 10\ny = BigInt(1)\ny <<= 2\nprint y", options);
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "1\n1\n");
+  EXPECT_EQ(o.out, "1\n4\n");
   for (const char* line : {
            "[trace] 3 zomNewObject(BigInt) -> BigInt\n",
            "[trace] 50 zomOperatorI(BigInt, ZOM_OP_ASSIGN, 5) -> (none)\n",
            "[trace] 50 zomOperatorI(BigInt, ZOM_OP_ADD, 3) -> (none)\n",
            "[trace] 50 zomOperatorI(BigInt, ZOM_OP_CLT, 10) -> int 1\n",
-           "[trace] 50 zomOperatorI(BigInt, ZOM_OP_SHL, 2147483647) -> (none)\n",
-           "[trace] 48 zomToString(BigInt, String) -> 1 \"1\"\n",
+           "[trace] 50 zomOperatorI(BigInt, ZOM_OP_SHL, 2) -> (none)\n",
+           "[trace] 48 zomToString(BigInt, String) -> 1 \"4\"\n",
            "[trace] 0 zomDestroy(BigInt, 1) -> (none)\n",
            "[trace] ZOM_Exit\n",
        }) {
@@ -435,6 +519,160 @@ TEST(ShellProgram, ReplKeepsVariablesAndFunctionsAndGoesOnAfterErrors) {
   EXPECT_EQ(err, "<stdin>:7:7: error: unknown name 'nope'\n  print nope\n        ^\n");
 }
 
+// A REPL shell writing to scratch files, and what it wrote.
+struct ReplShell {
+  ReplShell() {
+    options.out = std::tmpfile();
+    options.err = std::tmpfile();
+    shell = std::make_unique<Shell>(options);
+  }
+  ~ReplShell() {
+    shell.reset();
+    std::fclose(options.out);
+    std::fclose(options.err);
+  }
+  // What was written to f since the last look.
+  std::string take(std::FILE* f) {
+    long& seen = f == options.out ? out_seen : err_seen;
+    std::fflush(f);
+    std::fseek(f, seen, SEEK_SET);
+    std::string s;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    seen = std::ftell(f);
+    std::fseek(f, 0, SEEK_END);  // the shell writes on from the end
+    return s;
+  }
+  long out_seen = 0;
+  long err_seen = 0;
+  ShellOptions options;
+  std::unique_ptr<Shell> shell;
+};
+
+TEST(ShellRepl, ALineThatEndsEarlyWaitsForTheNext) {
+  // Each case in pieces, as typed: every piece but the last ends early and
+  // runs nothing; with the last the whole runs and prints.
+  const std::vector<std::vector<const char*>> cases = {
+      {"x = 1 +\n", "41\n", "print x\n"},
+      {"print (1 +\n", "2) *\n", "3\n"},
+      {"print 1,\n", "2,\n", "3\n"},
+      {"if 1 {\n", "print 5\n", "}\n"},
+      {"fn f(a,\n", "b) {\n", "return a - b }\n", "print f(9,\n", "4)\n"},
+      {"print \"a\n", "b\"\n"},
+      {"print 7 \\\n", "+ 1\n"},
+  };
+  const char* outputs[] = {"42\n", "9\n", "1 2 3\n", "5\n", "5\n", "a\nb\n", "8\n"};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i][0]);
+    ReplShell r;
+    std::string input;
+    for (const char* piece : cases[i]) {
+      input += piece;
+      int status = r.shell->runLine(input, true);
+      if (status == Shell::incomplete) continue;
+      EXPECT_EQ(status, 0) << r.take(r.options.err);
+      input.clear();
+    }
+    EXPECT_EQ(input, "") << "still waiting";
+    EXPECT_EQ(r.take(r.options.out), outputs[i]);
+  }
+  // A whole line with an error runs at once, and the error names the place
+  // where the text is: the second line of the entry, in the session's count.
+  ReplShell r;
+  EXPECT_EQ(r.shell->runLine("x = 1\n", true), 0);
+  EXPECT_EQ(r.shell->runLine("y = (x +\n", true), Shell::incomplete);
+  EXPECT_EQ(r.shell->runLine("y = (x +\n) 2\n", true), 1);
+  EXPECT_EQ(r.take(r.options.err), "<stdin>:3:1: error: expected an expression, found ')'\n  ) 2\n  ^\n");
+  // At the end of input (not more_may_follow) what is missing is the error.
+  EXPECT_EQ(r.shell->runLine("print 1 +\n"), 1);
+  EXPECT_EQ(r.take(r.options.err).substr(0, 60), "<stdin>:5:1: error: expected an expression, found end of inp");
+}
+
+TEST(ShellRepl, UnderscoreIsTheValueShownLast) {
+  ReplShell r;
+  for (const char* line : {"BigInt(6) * 7\n", "_ + 1\n", "x = _\n", "3.5\n", "print _, x\n", "_ * 2\n", "x\n",
+                           "BigRat(1) / 3\n", "_ + _\n"})
+    EXPECT_EQ(r.shell->runLine(line), 0) << line << r.take(r.options.err);
+  // print and assignments show nothing and leave _ as it was; a copy is a copy.
+  EXPECT_EQ(r.take(r.options.out), "42\n43\n3.5\n3.5 43\n7\n43\n1/3\n2/3\n");
+}
+
+TEST(ShellRepl, TabCompletesNamesAndMethods) {
+  ReplShell r;
+  ASSERT_EQ(r.shell->runLine("big = BigInt(5)\nfn bigger(a) { return a }\nq = BigRat(1)\nn = 3\n"), 0);
+  using Words = std::vector<std::string>;
+  struct Case {
+    const char* word;
+    Words words;
+  } cases[] = {
+      {"wh", {"while"}},
+      {"re", {"read", "return"}},
+      {"Big", {"BigFloat", "BigInt", "BigRat"}},
+      {"bi", {"big", "bigger"}},
+      {"cl", {"classes", "classname"}},
+      {"big.getB", {"big.getBase"}},
+      {"big.s", {"big.setBase", "big.setInt", "big.setString", "big.swap"}},
+      {"q.getN", {"q.getNumerator"}},
+      {"n.get", {}},       // an int has no methods
+      {"nope.get", {}},    // nor an unknown name
+      {"zz", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(r.shell->completions(c.word), c.words);
+  }
+}
+
+TEST(ShellRepl, HelpExplainsOneName) {
+  ReplShell r;
+  struct Case {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"help read\n", "read(path): the text of the file path as a string"},
+      {"help while\n", "while c { ... }: runs the block while c is true"},
+      {"help BigFloat\n", "BigFloat(x, bits) at a precision of that many bits"},
+      {"help BigInt\n", "  setBase(int)\n"},
+      {"help frob\n", "help: no built-in, keyword or class is called 'frob'"},
+      {"help\n", "cannot be cut short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(r.shell->runLine(c.line), 0);
+    std::string out = r.take(r.options.out);
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+  }
+  // Every built-in function has its line of help.
+  for (const char* name : {"save", "load", "read", "classname", "digits", "time"})
+    EXPECT_EQ(r.shell->helpOn(name).compare(0, std::strlen(name) + 1, std::string(name) + "("), 0) << name;
+}
+
+TEST(ShellLanguage, ReadGivesTheTextOfAFile) {
+  std::string path = tempPath("text.txt");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs(" 123456789012345678901234567890\n", f);
+  std::fclose(f);
+  Outcome o = runScript("t = read(\"" + path + "\")\nprint classname(t), t, \"!\"\nprint BigInt(t) + 1");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "string  123456789012345678901234567890\n !\n123456789012345678901234567891\n");
+  // A zero byte: no text.
+  f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite("12\0" "3", 1, 4, f);
+  std::fclose(f);
+  o = runScript("t = read(\"" + path + "\")");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n')),
+            "t.rv:1:10: error: '" + path + "' holds a zero byte (at offset 2): it is not a text");
+  std::remove(path.c_str());
+  o = runScript("t = read(\"" + path + "\")");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n')),
+            "t.rv:1:10: error: cannot open '" + path + "': No such file or directory");
+  o = runScript("t = read(5)");
+  EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "t.rv:1:10: error: read() needs a file name (a string), not an int");
+}
+
 #if !defined(_WIN32)
 // The program itself: a script file, -e, standard input, and its exit status.
 std::string runProgram(const std::string& arguments, int& status) {
@@ -467,7 +705,7 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
       {"-e 'print 1' --frob", "ravlo-shell: unexpected argument '--frob'\n", 2},
       {"--steps 3 -e 'while 1 { }'", "-e:1:1: error: step limit reached\n", 1},
       {"--steps 3x -e 'print 1'", "ravlo-shell: --steps takes a number of steps (at least 1), not '3x'\n", 2},
-      {"/nonexistent/script.rv", "ravlo-shell: cannot read /nonexistent/script.rv\n", 1},
+      {"/nonexistent/script.rv", "ravlo-shell: cannot open '/nonexistent/script.rv': No such file or directory\n", 1},
       {path, path + ":2:10: error: expected an expression, found '*'\n  print x ** 2\n           ^\n", 1},
       {"--plugin /nonexistent/ravlo.so -e 'print 1'", "ravlo-shell: cannot load the plug-in /nonexistent/ravlo.so", 1},
   };
@@ -490,6 +728,95 @@ TEST(ShellProgram, RunsFilesOneLinersAndStandardInput) {
   EXPECT_EQ(out, "42\n");
   EXPECT_EQ(status, 0);
   std::remove(path.c_str());
+}
+
+std::string fileBytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "(none)";
+  return slurp(f);
+}
+
+// Each case runs through sh in a scratch directory that holds old.bin, the
+// record of BigFloat(1), and the directory ro/ (read-only) with its own
+// old.bin; a failed save must leave both as they were, and leave nothing
+// beside them. Errors name the place of the file name. Under root a
+// read-only directory is no bar, so the program runs as nobody there.
+TEST(ShellProgram, OutputAndFilesNeverReportAFailureAsSuccess) {
+  std::string dir = tempPath("files");
+  std::string shell = RAVLO_SHELL_PATH;
+  std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  std::string big = dir + "/big.rv";
+  struct Case {
+    std::string command;
+    std::string says;  // the start of standard error
+    int status;
+  } cases[] = {
+      // standard output that cannot be written
+      {shell + " -e 'print 1' > /dev/full", "-e: error: cannot write the output: No space left on device\n", 1},
+      {shell + " -e 'print 1' >&-", "-e: error: cannot write the output: Bad file descriptor\n", 1},
+      // standard error that cannot be written: the check's message is lost, not its status
+      {shell + " --check -e 'print 1' 2>/dev/full >/dev/null", "", 1},
+      {shell + " -e 'for i in 0..100000 { print i }' > /dev/full",
+       "-e:1:22: error: cannot write the output: No space left on device\n", 1},
+      // inputs that are not texts, or too large to read
+      {shell + " /dev/zero", "ravlo-shell: '/dev/zero' is neither a regular file nor a pipe\n", 1},
+      {shell + " < /dev/zero", "ravlo-shell: standard input is neither a regular file nor a pipe\n", 1},
+      {shell + " .", "ravlo-shell: '.' is a directory\n", 1},
+      {shell + " " + big, "ravlo-shell: '" + big + "' is larger than the shell reads (256 MiB)\n", 1},
+      {"head -c 268435457 /dev/zero | " + shell, "ravlo-shell: standard input is larger than the shell reads (256 MiB)\n", 1},
+      {shell + " -e 'print load(\"/dev/zero\")'", "-e:1:12: error: '/dev/zero' is neither a regular file nor a pipe\n", 1},
+      {shell + " -e 'print read(\"big.rv\")'", "-e:1:12: error: 'big.rv' is larger than the shell reads (256 MiB)\n", 1},
+      {shell + " -e 'print read(\".\")'", "-e:1:12: error: '.' is a directory\n", 1},
+      // save: full disk, a directory, no permission, the size limit
+      {shell + " -e 'save(BigFloat(2), \"/dev/full\")'",
+       "-e:1:19: error: could not write '/dev/full': No space left on device\n", 1},
+      {shell + " -e 'save(BigFloat(2), \"ro\")'", "-e:1:19: error: cannot write 'ro': it is a directory\n", 1},
+      {as_user + shell + " -e 'save(BigFloat(2), \"ro/old.bin\")'", "-e:1:19: error: cannot write 'ro/old.bin': cannot make", 1},
+      {"ulimit -f 1; " + shell + " -e 'save(BigFloat(1, 100000) / 3, \"old.bin\")'",
+       "-e:1:31: error: could not write 'old.bin' (it is as it was): File too large\n", 1},
+      // and one that works, for the contrast
+      {shell + " -e 'print load(\"old.bin\")'", "", 0},
+  };
+  ASSERT_EQ(std::system(("rm -rf " + dir + " && mkdir -p " + dir + "/ro && cd " + dir + " && " + shell +
+                         " -e 'save(BigFloat(1), \"old.bin\")' && cp old.bin ro/ && chmod 555 ro && truncate -s 268435457 " +
+                         big)
+                            .c_str()),
+            0);
+  std::string old = fileBytes(dir + "/old.bin");
+  ASSERT_GT(old.size(), 8u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string command = "cd " + dir + " && (" + c.command + ") 2>&1 >/dev/null";
+    if (c.command.find('>') != std::string::npos) command = "cd " + dir + " && (" + c.command + ") 2>&1";
+    std::FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string err;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) err.append(buf, n);
+    int raw = pclose(p);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << err;
+    EXPECT_EQ(err.substr(0, c.says.size()), c.says);
+    EXPECT_EQ(fileBytes(dir + "/old.bin"), old);
+    EXPECT_EQ(fileBytes(dir + "/ro/old.bin"), old);
+  }
+  // Nothing was left beside the files.
+  std::FILE* p = popen(("ls -A " + dir + " " + dir + "/ro").c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(slurp(p), dir + ":\nbig.rv\nold.bin\nro\n\n" + dir + "/ro:\nold.bin\n");
+  // A save that works replaces the file with the new record, and keeps its
+  // permissions.
+  ASSERT_EQ(chmod((dir + "/old.bin").c_str(), 0600), 0);
+  int status = -1;
+  runProgram("-e 'save(BigFloat(5), \"" + dir + "/old.bin\")'", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(fileBytes(dir + "/old.bin"), old);
+  struct stat st;
+  ASSERT_EQ(stat((dir + "/old.bin").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string out = runProgram("-e 'print load(\"" + dir + "/old.bin\")'", status);
+  EXPECT_EQ(out, "5.\n");
+  std::system(("chmod 755 " + dir + "/ro && rm -rf " + dir).c_str());
 }
 #endif
 

@@ -977,6 +977,11 @@ void ScriptDriver::stepCopyEquals() {
 // The bounds themselves: a value taken to the edge of what the guards
 // allow, then used at once, before tame() brings it back.
 void ScriptDriver::stepBoundary() {
+  if (boundary_steps_left_ == 0) {
+    stepOperatorI();
+    return;
+  }
+  --boundary_steps_left_;
   ZOM_Object* o = numberSlot();
   static const int32_t counts[] = {(1 << 29) - 64, (1 << 29) - 1, 1 << 29, (1 << 29) + 1, (1 << 28) + 12345,
                                    INT32_MAX, INT32_MIN, -(1 << 28)};

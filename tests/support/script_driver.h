@@ -60,6 +60,10 @@ class ScriptDriver {
   // Runs up to `steps` steps, fewer when the choices run out. Answers the
   // number of steps taken.
   size_t run(size_t steps);
+  // At most `n` steps of this driver take a value to a bound (each may take
+  // a second or two); later ones make an ordinary step instead. A fuzz
+  // target sets it, so that no input runs past its time limit.
+  void limitBoundarySteps(size_t n) { boundary_steps_left_ = n; }
   // Whether a rule was broken; the run stops at the first.
   bool failed() const { return failed_; }
   // What the latest step did, for the failure message.
@@ -120,6 +124,7 @@ class ScriptDriver {
   void* context_;
   std::string step_;
   bool failed_ = false;
+  size_t boundary_steps_left_ = SIZE_MAX;
   uint32_t clid_[3];
   ZOM_Object* templates_[3];
 

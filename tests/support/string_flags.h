@@ -1,5 +1,5 @@
 // The flags a buffer that ZOM_String allocates carries, as each target's
-// rule states it (README, "Windows: heaps"): marked owned on Linux, where
+// rule states it (docs/windows.md, "Windows: heaps"): marked owned on Linux, where
 // whoever lets go of it frees it; unmarked on Windows, where only the binary
 // that allocated it frees it, and no other binary may. And how a text form
 // reaches a string of another binary (the host's): written into it on

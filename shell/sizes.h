@@ -1,0 +1,83 @@
+// Sizes of the shell's numbers, as cheap upper bounds: what an operand may
+// hold and what an operator's result may hold, in bits. The runner keeps one
+// per object (Value::bits) and checks an operation against the plug-in's
+// bounds (refusals.cpp) only when its result may pass bounds::watch_bits;
+// below that the estimate is all an operation costs.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/tree.h"
+#include "shell/values.h"
+
+namespace shell {
+
+// How a class's numbers grow: an integer, a fraction of two integers, a
+// float whose size is its precision.
+enum class Family : uint8_t { other, integer, fraction, floating };
+
+// A double's exact fraction: 53 bits of mantissa, 1074 places below the point.
+constexpr uint64_t double_bits = 1130;
+
+#define SHELL_INLINE inline __attribute__((always_inline))
+
+SHELL_INLINE uint64_t intBits(int32_t n) {
+  uint32_t m = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+  return m == 0 ? 0 : 32 - static_cast<uint64_t>(__builtin_clz(m));
+}
+
+// A string operand counts as its text read in the largest radix (62, under
+// 6 bits a character).
+__attribute__((cold)) uint64_t textBits(const Value& v);
+
+constexpr uint64_t unknown_bits = uint64_t{unknown_words} * 64;
+
+SHELL_INLINE uint64_t atMost(uint64_t bits) { return bits < unknown_bits ? bits : unknown_bits; }
+SHELL_INLINE uint64_t larger(uint64_t x, uint64_t y) { return x > y ? x : y; }
+
+// An object's size in words and in bits, and setting it (rounded up to
+// whole words).
+SHELL_INLINE uint32_t objectWords(const Value& v) {
+  return unknown_words - ((uint32_t{v.size_high} << 16) | v.size_low);
+}
+SHELL_INLINE void setWords(Value& v, uint32_t words) {
+  uint32_t stored = unknown_words - words;
+  v.size_low = static_cast<uint16_t>(stored);
+  v.size_high = static_cast<uint8_t>(stored >> 16);
+}
+SHELL_INLINE uint64_t bitsOf(const Value& v) { return uint64_t{objectWords(v)} * 64; }
+SHELL_INLINE void setBits(Value& v, uint64_t bits) {
+  setWords(v, bits >= unknown_bits ? unknown_words : static_cast<uint32_t>((bits + 63) / 64));
+}
+
+SHELL_INLINE uint64_t sizeOf(const Value& v) {
+  if (v.kind == Kind::object) return bitsOf(v);
+  if (v.kind == Kind::integer) return intBits(v.i);
+  if (v.kind == Kind::real) return double_bits;
+  return v.kind == Kind::string ? textBits(v) : 0;
+}
+
+// The most words `a op b` may give, whatever the class: a sum, a product,
+// a quotient or a remainder no more than both operands and a word, a shift
+// no more than its operand, the count and a word. Loose for some (a
+// quotient), which only makes the runner measure again sooner. Cheap: this
+// is all a small operation pays.
+SHELL_INLINE uint32_t wordsOf(const Value& v) {
+  if (v.kind == Kind::object) return objectWords(v);
+  if (v.kind == Kind::integer) return 1;
+  return static_cast<uint32_t>((sizeOf(v) + 63) / 64);
+}
+SHELL_INLINE uint32_t estimateWords(Op op, const Value& a, const Value& b) {
+  uint32_t x = wordsOf(a);
+  if (op == Op::negate) return x;
+  uint32_t y = wordsOf(b);
+  if (op == Op::assign) return y;
+  if (op == Op::shl || op == Op::shr)
+    y = b.kind != Kind::integer ? unknown_words : static_cast<uint32_t>((b.i < 0 ? -int64_t{b.i} : b.i) >> 6) + 1;
+  uint32_t sum = x + y + 1;  // each at most 2^24: no overflow
+  return sum < unknown_words ? sum : unknown_words;
+}
+SHELL_INLINE uint64_t estimate(Op op, const Value& a, const Value& b) { return uint64_t{estimateWords(op, a, b)} * 64; }
+SHELL_INLINE bool comparing(Op op) { return op >= Op::lt && op <= Op::ne; }
+
+}  // namespace shell
