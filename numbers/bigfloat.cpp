@@ -97,6 +97,10 @@ bool mayLieInRange(const TextShape& shape, int32_t base) {
 // mpf_get_str never yields more digits than the precision holds; this is at
 // least that many, so asking for fewer gives the same text and bounds the
 // buffer by the precision rather than by "setDigits".
+// The most digits written straight into the string: GMP's temporaries for
+// them stay on the stack.
+constexpr uint64_t short_float_text = 2000;
+
 uint64_t digitCap(mpf_srcptr x) { return static_cast<uint64_t>(mpf_get_prec(x)) + 2 * GMP_NUMB_BITS + 3; }
 
 // The values the text form writes. Every value lies within max_exponent;
@@ -261,12 +265,12 @@ uint32_t BigFloat::zomToString(ZOM_String* s) {
   uint64_t size = n + 17;
   if (size > ZOM_STRING_SIZE_MASK) return 0;
   if (!radixTextFits(n, string_base < 0 ? -string_base : string_base, max_float_text_bits)) return 0;
-  // At a large precision the digits are made aside first, where GMP's
-  // temporaries may come from the heap and be refused; the string is
-  // touched only once they are complete.
+  // Many digits are made aside first, where GMP's temporaries (about the
+  // size of the digits) may come from the heap and be refused; the string is
+  // touched only once they are complete. A few are written in place.
   mp_exp_t exponent = 0;
   char* aside = nullptr;
-  if (!smallPrecision(value) &&
+  if (n > short_float_text &&
       !guarded([&] { aside = mpf_get_str(nullptr, &exponent, string_base, static_cast<size_t>(n), value); }))
     return 0;
   TextFill fill;

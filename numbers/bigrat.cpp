@@ -173,9 +173,14 @@ bool BigRat::makeCanonical() {
   return true;
 }
 
-// mpq_get_d divides, with temporaries from the heap for large parts: false
-// when they are refused, and the scan with it.
+// mpq_get_d divides, with temporaries from the heap for large parts (small
+// ones stay on the stack): false when they are refused, and the scan with
+// it.
 bool BigRat::nearestDouble(double* x) {
+  if (smallOperand(mpq_numref(value)) && smallOperand(mpq_denref(value))) {
+    *x = mpq_get_d(value);
+    return true;
+  }
   return guarded([&] { *x = mpq_get_d(value); });
 }
 
