@@ -17,11 +17,18 @@ toolchain = $(if $(wildcard $(1)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=$(2))
 
 .PHONY: all build run test test32 test-san bench bench32 bench-win32 bench-shell bench-time bench-time32 bench-time-win32 clean \
         packages bench-packages \
-        gmp-win32 configure-win32 dll test-win32 plugin32 dist install uninstall header
+        gmp-linux gmp-linux32 gmp-win32 configure-win32 dll test-win32 plugin32 dist install uninstall header
 
 all: build
 
-build:
+# The plug-in's own static GMP for each target (cached outside the tree).
+gmp-linux:
+	JOBS=$(JOBS) scripts/build-gmp.sh linux-x86_64
+
+gmp-linux32:
+	JOBS=$(JOBS) scripts/build-gmp.sh linux-i386
+
+build: gmp-linux
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -34,13 +41,13 @@ run: packages build
 test: packages build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test32:
+test32: gmp-linux32
 	@.ci/install-packages 32
 	cmake -S . -B $(BUILD32) $(call toolchain,$(BUILD32),cmake/i386.cmake) -DRAVLO_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD32) -j $(JOBS)
 	ctest --test-dir $(BUILD32) --output-on-failure -j $(JOBS)
 
-test-san:
+test-san: gmp-linux
 	@.ci/install-packages san
 	cmake -S . -B $(BUILD_SAN) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DRAVLO_SANITIZE=ON -DRAVLO_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_SAN) -j $(JOBS)
@@ -50,7 +57,7 @@ test-san:
 # the DLL with the test programs, run as Windows programs under wine.
 gmp-win32:
 	@.ci/install-packages win32
-	JOBS=$(JOBS) scripts/build-gmp-mingw32.sh
+	JOBS=$(JOBS) scripts/build-gmp.sh mingw32
 
 configure-win32: gmp-win32
 	cmake -S . -B $(BUILD_WIN32) $(call toolchain,$(BUILD_WIN32),cmake/mingw32.cmake) -DRAVLO_BENCH=OFF $(CMAKE_FLAGS)
@@ -65,7 +72,7 @@ test-win32: configure-win32
 	WINEPREFIX=$(abspath $(BUILD_WIN32))/wine wineserver --wait
 
 # The 32-bit Linux plug-in and shell alone, for the linux-i386 archive.
-plugin32:
+plugin32: gmp-linux32
 	@.ci/install-packages 32
 	cmake -S . -B $(BUILD32) $(call toolchain,$(BUILD32),cmake/i386.cmake) -DRAVLO_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD32) -j $(JOBS) --target ravlo ravlo-shell

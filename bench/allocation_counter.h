@@ -1,7 +1,7 @@
 // Counts every heap allocation of the process: malloc, calloc and realloc
-// (operator new comes through malloc), and GMP's allocations through its
-// memory functions, installed by countGmpAllocations() before anything
-// loads the plug-in.
+// (operator new comes through malloc, and so do the allocations of the
+// plug-in's own GMP), and the system GMP's allocations through its memory
+// functions, installed by countGmpAllocations().
 #pragma once
 
 #include <cstdint>

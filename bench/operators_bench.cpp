@@ -12,9 +12,9 @@
 // medians per operation and the medians of the paired ratios, so that the
 // load of a shared machine falls on all three alike.
 //
-// Allocations (on Linux; bench/operators_process.h): GMP's memory functions
-// (set here before the plug-in is loaded; the plug-in shares the process's
-// libgmp) and the C heap (malloc, calloc, realloc, replaced in this program)
+// Allocations (on Linux; bench/operators_process.h): the system GMP's
+// memory functions (raw GMP's) and the C heap (malloc, calloc, realloc,
+// replaced in this program, through which the plug-in's own GMP allocates)
 // are counted per operation. An in-place operator with an int operand may
 // allocate nothing beyond what GMP itself does; if one does, the program
 // fails.
@@ -400,12 +400,15 @@ void measure(benchmark::State& state, const Row& row, int limbs, Ours ours, Floo
   double ours_gmp_allocs, ours_heap, gmp_gmp_allocs, gmp_heap;
   countAllocations(ours, n, &ours_gmp_allocs, &ours_heap);
   countAllocations(gmp, n, &gmp_gmp_allocs, &gmp_heap);
+  // The plug-in's GMP is its own and allocates through the C heap, so its
+  // allocations count there; raw GMP's count through its memory functions.
+  // Beyond GMP's own is what ours takes more than raw GMP in all.
   res.extra_gmp = (ours_gmp_allocs - gmp_gmp_allocs) / row.calls;
   res.extra_heap = (ours_heap - gmp_heap) / row.calls;
-  if (row.kind == with_int && operators_process::canCount() && (res.extra_gmp > 0 || ours_heap > 0)) {
+  if (row.kind == with_int && operators_process::canCount() && res.extra_gmp + res.extra_heap > 0) {
     allocation_failure = true;
-    std::fprintf(stderr, "%s/%d: GMP allocations %g (GMP alone %g), C heap %g per step\n", row.name.c_str(), limbs,
-                 ours_gmp_allocs, gmp_gmp_allocs, ours_heap);
+    std::fprintf(stderr, "%s/%d: allocations %g (GMP alone %g) per step\n", row.name.c_str(), limbs,
+                 ours_gmp_allocs + ours_heap, gmp_gmp_allocs + gmp_heap);
     state.SkipWithError("an in-place operator with an int operand allocated");
   }
 
@@ -754,7 +757,8 @@ void printSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before the plug-in is loaded, so that its GMP calls are counted too.
+  // Raw GMP's allocations, the system GMP's (the plug-in's own GMP
+  // allocates through the C heap, counted by malloc and realloc).
   operators_process::countGmpAllocations();
   operators_process::pinToOneCpu();
   plugins();

@@ -5,6 +5,10 @@
 # Reads symbols with nm -D, which a DLL does not have; the export directory
 # is checked from the outside instead (below).
 list(REMOVE_ITEM TEST_FILES ${CMAKE_SOURCE_DIR}/tests/exports_test.cpp)
+# Fails the plug-in's C-heap calls by replacing malloc for the process,
+# which a DLL's imports do not see; the DLL's refusals are tested through its
+# budget and its address space (address_space_test).
+list(REMOVE_ITEM TEST_FILES ${CMAKE_SOURCE_DIR}/tests/heap_failure_test.cpp)
 
 # Tests written for the Microsoft-built host's side of the contract.
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/msvc/CMakeLists.txt)

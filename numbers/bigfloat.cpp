@@ -97,6 +97,10 @@ bool mayLieInRange(const TextShape& shape, int32_t base) {
 // mpf_get_str never yields more digits than the precision holds; this is at
 // least that many, so asking for fewer gives the same text and bounds the
 // buffer by the precision rather than by "setDigits".
+// The most digits written straight into the string: GMP's temporaries for
+// them stay on the stack.
+constexpr uint64_t short_float_text = 2000;
+
 uint64_t digitCap(mpf_srcptr x) { return static_cast<uint64_t>(mpf_get_prec(x)) + 2 * GMP_NUMB_BITS + 3; }
 
 // The values the text form writes. Every value lies within max_exponent;
@@ -164,7 +168,24 @@ void BigFloat::setDigits(int32_t n) { digits = n > 0 ? n : 1; }
 int32_t BigFloat::getDigits() { return digits; }
 
 void BigFloat::setPrecision(int32_t bits) {
-  if (bits > 0 && bits <= max_precision) mpf_set_prec(value, static_cast<mp_bitcnt_t>(bits));
+  if (bits > 0 && bits <= max_precision) changePrecision(static_cast<mp_bitcnt_t>(bits));
+}
+
+// mpf_set_prec would record the new precision and cut the limbs before it
+// reallocates them: the value moves to new limbs instead, whole, so that a
+// refused allocation leaves it as it was. The precision in limbs is
+// mpf_init2's.
+bool BigFloat::changePrecision(mp_bitcnt_t bits) {
+  mp_size_t limbs = static_cast<mp_size_t>((bits + 2 * GMP_NUMB_BITS - 1) / GMP_NUMB_BITS);
+  if (limbs == value->_mp_prec) return true;
+  if (limbs > value->_mp_prec && !numberMemoryFor(uint64_t(limbs + 1) * sizeof(mp_limb_t))) return false;
+  return guarded([&] {
+    mpf_t moved;
+    mpf_init2(moved, bits);
+    mpf_set(moved, value);
+    mpf_swap(value, moved);
+    mpf_clear(moved);
+  });
 }
 
 int32_t BigFloat::getPrecision() { return static_cast<int32_t>(mpf_get_prec(value)); }
@@ -180,12 +201,16 @@ uint32_t BigFloat::setString(const char* text) {
   if (shape.power != 0 && mpf_get_prec(value) > max_text_power_bits) return 0;
   // Parsed at the value's precision into a value of its own first: a text
   // that is refused, by GMP or by the range, leaves the value as it was.
-  mpf_t parsed;
-  mpf_init2(parsed, mpf_get_prec(value));
-  // The mantissa's own digits can still carry the value out of range.
-  bool taken = mpf_set_str(parsed, text, string_base) == 0 && exponentInRange(parsed->_mp_exp);
-  if (taken) mpf_swap(value, parsed);
-  mpf_clear(parsed);
+  // Under a guard: a refused allocation releases `parsed` and answers 0.
+  bool taken = false;
+  guarded([&] {
+    mpf_t parsed;
+    mpf_init2(parsed, mpf_get_prec(value));
+    // The mantissa's own digits can still carry the value out of range.
+    taken = mpf_set_str(parsed, text, string_base) == 0 && exponentInRange(parsed->_mp_exp);
+    if (taken) mpf_swap(value, parsed);
+    mpf_clear(parsed);
+  });
   return taken ? 1 : 0;
 }
 
@@ -240,12 +265,26 @@ uint32_t BigFloat::zomToString(ZOM_String* s) {
   uint64_t size = n + 17;
   if (size > ZOM_STRING_SIZE_MASK) return 0;
   if (!radixTextFits(n, string_base < 0 ? -string_base : string_base, max_float_text_bits)) return 0;
+  // Many digits are made aside first, where GMP's temporaries (about the
+  // size of the digits) may come from the heap and be refused; the string is
+  // touched only once they are complete. A few are written in place.
+  mp_exp_t exponent = 0;
+  char* aside = nullptr;
+  if (n > short_float_text &&
+      !guarded([&] { aside = mpf_get_str(nullptr, &exponent, string_base, static_cast<size_t>(n), value); }))
+    return 0;
   TextFill fill;
   char* text = openText(&fill, s, static_cast<uint32_t>(size));
-  if (!text) return 0;
-
-  mp_exp_t exponent = 0;
-  mpf_get_str(text + 1, &exponent, string_base, static_cast<size_t>(n), value);
+  if (!text) {
+    releaseText(aside);
+    return 0;
+  }
+  if (aside) {
+    std::memcpy(text + 1, aside, std::strlen(aside) + 1);
+    releaseText(aside);
+  } else {
+    mpf_get_str(text + 1, &exponent, string_base, static_cast<size_t>(n), value);
+  }
   if (text[1] == 0) {
     std::memcpy(text, "0.", 2);
     return closeText(&fill, 2);

@@ -44,6 +44,9 @@ class BigFloat : public NumberObject<BigFloat> {
   void setDigits(int32_t n);
   int32_t getDigits();
   void setPrecision(int32_t bits);
+  // The value at a precision of `bits`: false, and the value as it was, when
+  // its memory is refused.
+  bool changePrecision(mp_bitcnt_t bits);
   int32_t getPrecision();
   // Parses `text` in string_base into value: 1 when the whole text is a
   // number, else 0. Null text, a base GMP cannot read, a value beyond the
@@ -82,6 +85,8 @@ class BigFloat : public NumberObject<BigFloat> {
   void applyOperand(int32_t code, mpf_srcptr operand, ZOM_Value* result);
   void applyInteger(int32_t code, mpz_srcptr z, ZOM_Value* result);
   void applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result);
+  void applyFloatOperand(int32_t code, float x, ZOM_Value* result);
+  __attribute__((always_inline)) inline void operateI(int32_t code, int32_t n, ZOM_Value* result);
 };
 
 // True when an exponent (in limbs) lies within the range.

@@ -121,14 +121,22 @@ Fit fitOf(Span s) {
 // when its result lies within the range; at an edge the result is computed
 // at the value's precision aside, so that one outside leaves the value as
 // it was.
+//
+// Memory (numbers/memory.h): GMP's float sums, differences, products and
+// operations with an int take their one temporary before they write the
+// value, so they run in place at any precision (`in_place`). A quotient
+// may allocate after it has begun writing: beyond a small precision it is
+// computed aside under the caller's guard, so that a refused allocation
+// leaves the value as it was.
 template <class Compute>
-void carryOut(mpf_ptr value, Span span, Compute compute) {
+void carryOut(mpf_ptr value, Span span, Compute compute, bool in_place = true) {
   switch (fitOf(span)) {
     case Fit::inside:
-      compute(value);
-      return;
-    case Fit::outside:
-      return;
+      if (in_place) {
+        compute(value);
+        return;
+      }
+      [[fallthrough]];
     case Fit::edge: {
       mpf_t result;
       mpf_init2(result, mpf_get_prec(value));
@@ -137,6 +145,8 @@ void carryOut(mpf_ptr value, Span span, Compute compute) {
       mpf_clear(result);
       return;
     }
+    case Fit::outside:
+      return;
   }
 }
 
@@ -234,7 +244,7 @@ __attribute__((noinline)) void operateWithInt(mpf_ptr value, int32_t code, int32
 
 }  // namespace
 
-void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+inline void BigFloat::operateI(int32_t code, int32_t n, ZOM_Value* result) {
   // The common cases first, without the spans.
   uint32_t m = zomMagnitude(n);
   switch (code) {
@@ -289,7 +299,25 @@ void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
   operateWithInt(value, code, n, result);
 }
 
+void BigFloat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+  // At a precision where GMP may take its temporary from the heap, the same
+  // under a guard. Below it nothing allocates, and a comparison never does.
+  if (!smallPrecision(value) && !(code >= ZOM_OP_CEQ && code <= ZOM_OP_CGT)) {
+    guarded([&] { operateI(code, n, result); });
+    return;
+  }
+  operateI(code, n, result);
+}
+
 void BigFloat::applyFloat(int32_t code, float x, ZOM_Value* result) {
+  if (!smallPrecision(value)) {
+    guarded([&] { applyFloatOperand(code, x, result); });
+    return;
+  }
+  applyFloatOperand(code, x, result);
+}
+
+void BigFloat::applyFloatOperand(int32_t code, float x, ZOM_Value* result) {
   CodeRow row = rowOf(code);
   double d = x;
   switch (row.op) {
@@ -349,7 +377,8 @@ __attribute__((noinline)) void operateWithFloat(mpf_ptr value, int32_t code, mpf
       // long: the value stays as it was.
       if (isZero(operand) || !canDivide(value, operand)) return;
       Span span = isZero(value) ? zero_result : quotientSpan(exponentOf(value), exponentOf(operand));
-      carryOut(value, span, [&](mpf_ptr target) { mpf_div(target, value, operand); });
+      carryOut(value, span, [&](mpf_ptr target) { mpf_div(target, value, operand); },
+               smallPrecision(value) && smallPrecision(operand));
       return;
     }
     case Op::compare:
@@ -446,7 +475,8 @@ void BigFloat::applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result) {
     int64_t den = static_cast<int64_t>(mpz_size(mpq_denref(q)));
     Span span = num == 0 ? zero_result : quotientSpan(num, den);
     if (num != 0 && !canDivide(value)) return;
-    carryOut(value, span, [&](mpf_ptr target) { mpf_set_q(target, &view); });
+    carryOut(value, span, [&](mpf_ptr target) { mpf_set_q(target, &view); },
+             smallPrecision(value) && smallOperand(mpq_numref(q)) && smallOperand(mpq_denref(q)));
     return;
   }
   mpf_set_q(scratch, &view);
@@ -456,12 +486,22 @@ void BigFloat::applyRational(int32_t code, mpq_srcptr q, ZOM_Value* result) {
 void BigFloat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
   if (!operand || operand->validity != ZOM_VALID_TAG) return;
   uint32_t id = operand->classID;
+  // Under a guard wherever GMP may allocate: a large precision on either
+  // side, and a fraction's quotient.
   if (zomIsRegistered(id, clid_BigFloat)) {
-    applyOperand(code, static_cast<BigFloat*>(operand)->value, result);
+    mpf_srcptr other = static_cast<BigFloat*>(operand)->value;
+    if (smallPrecision(value) && smallPrecision(other))
+      applyOperand(code, other, result);
+    else
+      guarded([&] { applyOperand(code, other, result); });
   } else if (zomIsRegistered(id, clid_BigInt)) {
-    applyInteger(code, static_cast<BigInt*>(operand)->value, result);
+    mpz_srcptr z = static_cast<BigInt*>(operand)->value;
+    if (smallPrecision(value))
+      applyInteger(code, z, result);
+    else
+      guarded([&] { applyInteger(code, z, result); });
   } else if (zomIsRegistered(id, clid_BigRat)) {
-    applyRational(code, static_cast<BigRat*>(operand)->value, result);
+    guarded([&] { applyRational(code, static_cast<BigRat*>(operand)->value, result); });
   } else if (zomIsA(id, ZOM_CLID_STRING)) {
     // Only an assignment reads a string; whether it parsed is not reported.
     if (code == ZOM_OP_ASSIGN) setString(static_cast<ZOM_String*>(operand)->text());

@@ -210,7 +210,7 @@ uint32_t BigFloat::zomDeserialize(ZOM_Object* stream, uint32_t flags) {
 
   // Sound: now the value takes it. 32 * (p - 1) bits let it hold p + 1
   // words, and on a 64-bit build the one or two words of padding as well.
-  mpf_set_prec(value, 32 * static_cast<mp_bitcnt_t>(precision - 1));
+  if (!changePrecision(32 * static_cast<mp_bitcnt_t>(precision - 1))) return 0;
   if (count == 0) {
     value->_mp_size = 0;
     value->_mp_exp = 0;

@@ -1,10 +1,13 @@
 #include "numbers/bigint.h"
 
+#include <cstring>
+
 #include "interface/conversions.h"
 #include "interface/host_interface.h"
 #include "interface/text_fill.h"
 #include "interface/zom_string.h"
 #include "numbers/limits.h"
+#include "numbers/memory.h"
 
 uint32_t clid_BigInt = 0;
 int32_t BigInt::string_base = 10;
@@ -17,6 +20,10 @@ namespace {
 constexpr int32_t max_text_radix = 62;
 
 bool hasTextForm(int32_t radix) { return radix >= 2 && radix <= max_text_radix; }
+
+// The longest text read in place: its digits (one byte each) and the limbs
+// they make stay within GMP's stack temporaries.
+constexpr size_t short_text = 2000;
 
 // mpz_get_si as a 32-bit long computes it, so that the 64-bit build answers
 // what the 32-bit one does: the low 32 bits of the magnitude, with the sign
@@ -68,7 +75,11 @@ BigInt::BigInt() {
 
 BigInt::~BigInt() { mpz_clear(value); }
 
-void BigInt::setInt(int32_t n) { mpz_set_si(value, n); }
+// Every GMP call that may allocate runs under a guard (numbers/memory.h): a
+// refused allocation leaves the value as it was.
+void BigInt::setInt(int32_t n) {
+  guarded([&] { mpz_set_si(value, n); });
+}
 
 int32_t BigInt::getInt() { return getSi32(value); }
 
@@ -79,7 +90,22 @@ int32_t BigInt::getBase() { return string_base; }
 uint32_t BigInt::setString(ZOM_String* s) {
   const char* text = s->text();
   if (!text || !hasTextForm(string_base) || !radixTextFits(text, string_base)) return 0;
-  return mpz_set_str(value, text, string_base) == 0 ? 1 : 0;
+  // GMP checks every digit before it writes the value, and grows the value
+  // once, up front: a short text is read in place. A long one takes
+  // temporaries from the heap while it writes, so it is read aside.
+  bool taken = false;
+  if (std::strlen(text) <= short_text) {
+    guarded([&] { taken = mpz_set_str(value, text, string_base) == 0; });
+    return taken ? 1 : 0;
+  }
+  guarded([&] {
+    mpz_t parsed;
+    mpz_init(parsed);
+    taken = mpz_set_str(parsed, text, string_base) == 0;
+    if (taken) mpz_swap(value, parsed);
+    mpz_clear(parsed);
+  });
+  return taken ? 1 : 0;
 }
 
 void BigInt::swap(ZOM_Object* other) {
@@ -112,18 +138,16 @@ uint32_t BigInt::zomScanF64(double* target) {
   return 1;
 }
 
-void BigInt::zomValueOfI(int32_t n) { mpz_set_si(value, n); }
+void BigInt::zomValueOfI(int32_t n) { setInt(n); }
 
 // mpz_set_d traps on infinities and NaN: those leave the value as it was.
-void BigInt::zomValueOfF32(float x) {
-  if (isFinite(x)) mpz_set_d(value, x);
-}
+void BigInt::zomValueOfF32(float x) { zomValueOfF64(x); }
 
 void BigInt::zomValueOfF64(double x) {
-  if (isFinite(x)) mpz_set_d(value, x);
+  if (isFinite(x)) guarded([&] { mpz_set_d(value, x); });
 }
 
-void BigInt::zomValueOfI64(int64_t n) { mpz_set_si(value, zomLow32(n)); }
+void BigInt::zomValueOfI64(int64_t n) { setInt(zomLow32(n)); }
 
 uint32_t BigInt::zomToString(ZOM_String* s) {
   if (!s || !hasTextForm(string_base)) return 0;
@@ -134,10 +158,23 @@ uint32_t BigInt::zomToString(ZOM_String* s) {
   // More than a string's size field can record: refused before alloc, so
   // the string keeps what it had.
   if (n > ZOM_STRING_SIZE_MASK) return 0;
+  // A large value's digits are made aside first, where GMP's temporaries
+  // may come from the heap and be refused; the string is touched only once
+  // they are complete.
+  char* digits_aside = nullptr;
+  if (!smallOperand(value) && !guarded([&] { digits_aside = mpz_get_str(nullptr, string_base, value); })) return 0;
   TextFill fill;
   char* text = openText(&fill, s, static_cast<uint32_t>(n));
-  if (!text) return 0;
-  mpz_get_str(text, string_base, value);
+  if (!text) {
+    releaseText(digits_aside);
+    return 0;
+  }
+  if (digits_aside) {
+    std::memcpy(text, digits_aside, std::strlen(digits_aside) + 1);
+    releaseText(digits_aside);
+  } else {
+    mpz_get_str(text, string_base, value);
+  }
   // GMP wrote the last estimated digit, or its zero when the estimate was
   // one too many.
   size_t end = (mpz_sgn(value) < 0 ? 1 : 0) + digits;

@@ -11,6 +11,7 @@
 #include "numbers/bigfloat.h"
 #include "numbers/bigint.h"
 #include "numbers/limits.h"
+#include "numbers/memory.h"
 
 uint32_t clid_BigRat = 0;
 int32_t BigRat::string_base = 10;
@@ -55,7 +56,12 @@ void newBigIntResult(mpz_srcptr part, ZOM_Value* result) {
     result->initObject(nullptr, 0);
     return;
   }
-  mpz_set(static_cast<BigInt*>(made)->value, part);
+  // A refused copy gives no object.
+  if (!guarded([&] { mpz_set(static_cast<BigInt*>(made)->value, part); })) {
+    made->zomDestroy(1);
+    result->initObject(nullptr, 0);
+    return;
+  }
   result->initObject(made, 1);
 }
 
@@ -80,8 +86,9 @@ uint32_t BigRat::setString(ZOM_String* text) {
   // Parsed into scratch first, so that a refused text leaves the value as it was.
   const char* chars = text->text();
   if (!chars || !textRadix() || !radixTextFits(chars, string_base)) return 0;
-  if (mpq_set_str(scratch, chars, string_base) != 0) return 0;
-  if (!fixDenominator(mpq_numref(scratch), mpq_denref(scratch))) return 0;
+  bool parsed = false;
+  if (!guardedAside(scratch, [&] { parsed = mpq_set_str(scratch, chars, string_base) == 0; })) return 0;
+  if (!parsed || !fixDenominator(mpq_numref(scratch), mpq_denref(scratch))) return 0;
   mpq_swap(value, scratch);
   canonical = false;
   return 1;
@@ -118,7 +125,9 @@ int32_t BigRat::integerFrom(ZOM_Object* argument) {
 }
 
 int32_t BigRat::partFrom(ZOM_Object* argument) {
-  int32_t got = integerFrom(argument);
+  int32_t got = 0;
+  // Read into scratch under a guard: a refused allocation refuses the part.
+  if (!guardedAside(scratch, [&] { got = integerFrom(argument); })) return 0;
   // A part beyond max_part_bits is refused, as for a refused argument.
   if (got > 0 && limbBits(mpq_numref(scratch)) > max_part_bits) return 0;
   return got;
@@ -153,15 +162,33 @@ bool BigRat::makeCanonical() {
   if (canonical) return true;
   // Beyond the gcd's bound the value stays as it is.
   if (!canCanonicalize(value)) return false;
-  mpq_canonicalize(value);
+  // Aside: GMP divides the two parts by their gcd one after the other.
+  if (!guardedAside(scratch, [&] {
+        mpq_set(scratch, value);
+        mpq_canonicalize(scratch);
+      }))
+    return false;
+  mpq_swap(value, scratch);
   canonical = true;
   return true;
+}
+
+// mpq_get_d divides, with temporaries from the heap for large parts (small
+// ones stay on the stack): false when they are refused, and the scan with
+// it.
+bool BigRat::nearestDouble(double* x) {
+  if (smallOperand(mpq_numref(value)) && smallOperand(mpq_denref(value))) {
+    *x = mpq_get_d(value);
+    return true;
+  }
+  return guarded([&] { *x = mpq_get_d(value); });
 }
 
 uint32_t BigRat::zomScanI(int32_t* target) {
   if (!target) return 0;
   int64_t n;
-  if (!truncate64(mpq_get_d(value), &n)) return 0;
+  double x;
+  if (!nearestDouble(&x) || !truncate64(x, &n)) return 0;
   *target = zomLow32(n);
   return 1;
 }
@@ -169,21 +196,23 @@ uint32_t BigRat::zomScanI(int32_t* target) {
 uint32_t BigRat::zomScanI64(int64_t* target) {
   if (!target) return 0;
   int64_t n;
-  if (!truncate64(mpq_get_d(value), &n)) return 0;
+  double x;
+  if (!nearestDouble(&x) || !truncate64(x, &n)) return 0;
   *target = n;
   return 1;
 }
 
 uint32_t BigRat::zomScanF32(float* target) {
   if (!target) return 0;
-  *target = static_cast<float>(mpq_get_d(value));
+  double x;
+  if (!nearestDouble(&x)) return 0;
+  *target = static_cast<float>(x);
   return 1;
 }
 
 uint32_t BigRat::zomScanF64(double* target) {
   if (!target) return 0;
-  *target = mpq_get_d(value);
-  return 1;
+  return nearestDouble(target) ? 1 : 0;
 }
 
 uint32_t BigRat::zomToString(ZOM_String* text) {
@@ -199,16 +228,32 @@ uint32_t BigRat::zomToString(ZOM_String* text) {
   uint64_t size = uint64_t{mpz_sizeinbase(mpq_numref(value), string_base)} +
                   mpz_sizeinbase(mpq_denref(value), string_base) + 3;
   if (size > ZOM_STRING_SIZE_MASK) return 0;
+  // Large parts' digits are made aside first, where GMP's temporaries may
+  // come from the heap and be refused; the string is touched only once they
+  // are complete.
+  char* aside = nullptr;
+  if ((!smallOperand(mpq_numref(value)) || !smallOperand(mpq_denref(value))) &&
+      !guarded([&] { aside = mpq_get_str(nullptr, string_base, value); }))
+    return 0;
   TextFill fill;
   char* buffer = openText(&fill, text, static_cast<uint32_t>(size));
-  if (!buffer) return 0;
-  mpq_get_str(buffer, string_base, value);
+  if (!buffer) {
+    releaseText(aside);
+    return 0;
+  }
+  if (aside) {
+    std::memcpy(buffer, aside, std::strlen(aside) + 1);
+    releaseText(aside);
+  } else {
+    mpq_get_str(buffer, string_base, value);
+  }
   return closeText(&fill, static_cast<uint32_t>(std::strlen(buffer)));
 }
 
 // Values from plain numbers are canonical.
 void BigRat::zomValueOfI(int32_t n) {
-  mpq_set_si(value, n, 1);
+  if (!guardedAside(scratch, [&] { mpq_set_si(scratch, n, 1); })) return;
+  mpq_swap(value, scratch);
   canonical = true;
 }
 
@@ -216,7 +261,8 @@ void BigRat::zomValueOfF32(float f) { zomValueOfF64(static_cast<double>(f)); }
 
 void BigRat::zomValueOfF64(double x) {
   if (!isFinite(x)) return;
-  mpq_set_d(value, x);
+  if (!guardedAside(scratch, [&] { mpq_set_d(scratch, x); })) return;
+  mpq_swap(value, scratch);
   canonical = true;
 }
 

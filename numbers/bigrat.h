@@ -82,6 +82,12 @@ class BigRat : public NumberObject<BigRat> {
 
  private:
   void apply(int32_t code, const RatOperand& operand, ZOM_Value* result);
+  // apply's rule under its guard: false when the code has no rule for the
+  // operand, which then goes to the base default.
+  bool applyRule(int32_t code, const RatOperand& operand, ZOM_Value* result);
+  void operateWithInt(int32_t code, int32_t n, ZOM_Value* result);
+  // The value as the nearest double; false when its memory is refused.
+  bool nearestDouble(double* x);
 
   // The integer an argument of "setNumerator" or "setDenumerator" stands
   // for, left in the numerator of `scratch`: 1 when there is one, 0 when

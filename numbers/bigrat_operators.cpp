@@ -2,6 +2,10 @@
 // whatever the right-hand operand is: an int, a BigRat, a BigInt or a float
 // read from an object. Operands other than a BigRat are converted into
 // `scratch`; nothing here allocates an object or a GMP value of its own.
+// Every GMP call that may allocate runs under a guard (numbers/memory.h), so
+// that a refused allocation leaves the value as it was. GMP writes a
+// fraction's two parts one after the other: a result with an operand other
+// than an int is written into `scratch` and then exchanged with `value`.
 #include <cmath>
 
 #include "interface/host_interface.h"
@@ -9,6 +13,7 @@
 #include "numbers/bigint.h"
 #include "numbers/bigrat.h"
 #include "numbers/limits.h"
+#include "numbers/memory.h"
 
 struct RatOperand {
   enum Kind { Int, Rational, Integer, Float };
@@ -130,6 +135,20 @@ int32_t compare(mpq_srcptr value, mpq_ptr scratch, const Rule& rule, const RatOp
   return outcome(rule, c);
 }
 
+// Grows a part up front to `limbs`, so that GMP need not grow it once it
+// has begun writing the value.
+void reserve(mpz_ptr part, size_t limbs) {
+  if (static_cast<size_t>(part->_mp_alloc) < limbs) _mpz_realloc(part, static_cast<mp_size_t>(limbs));
+}
+
+// Room in both parts for the result of an operation with an int.
+void reserveParts(mpq_ptr value) {
+  size_t num = mpz_size(mpq_numref(value)), den = mpz_size(mpq_denref(value));
+  size_t room = (num > den ? num : den) + 2;
+  reserve(mpq_numref(value), room);
+  reserve(mpq_denref(value), room);
+}
+
 // Multiplies (left) or divides by 2^count. The factor first cancels the
 // twos of the other part; a result part that would need more than
 // max_part_bits bits is refused and the value stays as it was.
@@ -146,6 +165,9 @@ void shift(mpq_ptr value, bool left, uint32_t count) {
     mp_bitcnt_t twos = mpz_scan1(left ? den : num, 0);
     if (count > twos && bits + (count - twos) > max_part_bits) return;
   }
+  if (!numberMemoryFor((bits + count) / 8)) return;
+  // In place, with room for the grown part made first.
+  reserve(const_cast<mpz_ptr>(grows), mpz_size(grows) + count / GMP_NUMB_BITS + 2);
   if (left)
     mpq_mul_2exp(value, value, count);
   else
@@ -165,52 +187,94 @@ bool resultFits(mpq_srcptr a, mpq_srcptr b) {
 }  // namespace
 
 void BigRat::apply(int32_t code, const RatOperand& x, ZOM_Value* result) {
+  bool handled = true;
+  if (guardedAside(scratch, [&] { handled = applyRule(code, x, result); })) {
+    if (!handled && x.object) ZOM_Object::zomOperator(code, x.object, result);
+  }
+}
+
+bool BigRat::applyRule(int32_t code, const RatOperand& x, ZOM_Value* result) {
   const Rule& rule = ruleFor(code);
   switch (rule.action) {
     case Action::Assign:
       // A BigInt may be larger than a part may be.
-      if (x.kind == RatOperand::Integer && limbBits(x.b) > max_part_bits) return;
-      if (load(value, x)) canonical = x.canonical;
-      return;
+      if (x.kind == RatOperand::Integer && limbBits(x.b) > max_part_bits) return true;
+      if (load(scratch, x)) {
+        mpq_swap(value, scratch);
+        canonical = x.canonical;
+      }
+      return true;
     case Action::Arithmetic: {
       mpq_srcptr right = rightOperand(scratch, x);
-      if (!right) return;
+      if (!right) return true;
       // GMP traps on a zero divisor; the value stays as it was.
-      if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return;
-      if (!resultFits(value, right)) return;
-      rule.arithmetic(value, value, right);
+      if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return true;
+      if (!resultFits(value, right)) return true;
+      rule.arithmetic(scratch, value, right);
+      mpq_swap(value, scratch);
       // From canonical operands GMP gives a canonical result; from others
       // it may keep common factors.
       canonical = canonical && x.canonical;
-      return;
+      return true;
     }
     case Action::Compare:
       if (result) writeIntRecord(result, compare(value, scratch, rule, x));
-      return;
+      return true;
     case Action::Negate:
       mpq_neg(value, value);
-      return;
+      return true;
     case Action::Shift:
       // A negative int is a count of at least 2^31.
       if (x.kind == RatOperand::Int) {
         shift(value, code == ZOM_OP_SHL, static_cast<uint32_t>(x.n));
-        return;
+        return true;
       }
       break;
     case Action::None:
       break;
   }
-  if (x.object) ZOM_Object::zomOperator(code, x.object, result);
+  return false;
 }
 
 // What apply does with an int operand, written out per code: the int path
 // is the hot one, and the shared rule costs it the operand record, the
 // table and a call through a pointer. An int n is n/1, canonical, so the
 // canonical flag stays as it is except on assignment.
+// With an int, the arithmetic and the shifts run in place: GMP's rational
+// functions take their temporaries first, and with room for the result made
+// in both parts up front (`reserve`) they allocate nothing once they have
+// begun writing. Where both parts have that room already, are small (the
+// temporaries on the stack) and scratch holds a limb for the int, nothing
+// can allocate and no guard is needed.
 void BigRat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
+  mpz_srcptr num = mpq_numref(value);
+  mpz_srcptr den = mpq_denref(value);
+  size_t room = (mpz_size(num) > mpz_size(den) ? mpz_size(num) : mpz_size(den)) + 2;
+  bool small = smallOperand(num) && smallOperand(den);
+  bool no_memory;
+  if (code >= ZOM_OP_CEQ && code <= ZOM_OP_CGT) {
+    no_memory = small;
+  } else if (code == ZOM_OP_SHL || code == ZOM_OP_SHR) {
+    // The part that grows needs room for the count; the other only shrinks.
+    mpz_srcptr grows = code == ZOM_OP_SHL ? num : den;
+    uint32_t limbs = static_cast<uint32_t>(n) / GMP_NUMB_BITS;
+    no_memory = small && n >= 0 && static_cast<size_t>(grows->_mp_alloc) >= mpz_size(grows) + limbs + 2;
+  } else {
+    no_memory = small && static_cast<size_t>(num->_mp_alloc) >= room && static_cast<size_t>(den->_mp_alloc) >= room &&
+                mpq_numref(scratch)->_mp_alloc >= 1 && mpq_denref(scratch)->_mp_alloc >= 1;
+  }
+  if (no_memory) {
+    operateWithInt(code, n, result);
+    return;
+  }
+  guardedAside(scratch, [&] { operateWithInt(code, n, result); });
+}
+
+void BigRat::operateWithInt(int32_t code, int32_t n, ZOM_Value* result) {
   switch (code) {
     case ZOM_OP_ASSIGN:
-      mpq_set_si(value, n, 1);
+      mpq_set_si(scratch, n, 1);
+      mpq_swap(value, scratch);
       canonical = true;
       return;
     case ZOM_OP_ADD:
@@ -224,6 +288,7 @@ void BigRat::zomOperatorI(int32_t code, int32_t n, ZOM_Value* result) {
       uint64_t operand_bits = (n != 0 ? GMP_NUMB_BITS : 0) + GMP_NUMB_BITS;
       if (limbBits(mpq_numref(value)) + limbBits(mpq_denref(value)) + operand_bits > max_gcd_bits) return;
       mpq_set_si(scratch, n, 1);
+      reserveParts(value);
       switch (code) {
         case ZOM_OP_ADD: mpq_add(value, value, scratch); return;
         case ZOM_OP_SUB: mpq_sub(value, value, scratch); return;
@@ -270,8 +335,10 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
     mpq_srcptr right = r->value;
     switch (code) {
       case ZOM_OP_ASSIGN:
-        mpq_set(value, right);
-        canonical = r->canonical;
+        if (guardedAside(scratch, [&] { mpq_set(scratch, right); })) {
+          mpq_swap(value, scratch);
+          canonical = r->canonical;
+        }
         return;
       case ZOM_OP_ADD:
       case ZOM_OP_SUB:
@@ -280,13 +347,17 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
         // GMP traps on a zero divisor; the value stays as it was.
         if (code == ZOM_OP_DIV && mpq_sgn(right) == 0) return;
         if (!resultFits(value, right)) return;
-        switch (code) {
-          case ZOM_OP_ADD: mpq_add(value, value, right); break;
-          case ZOM_OP_SUB: mpq_sub(value, value, right); break;
-          case ZOM_OP_MUL: mpq_mul(value, value, right); break;
-          default: mpq_div(value, value, right); break;
+        if (guardedAside(scratch, [&] {
+              switch (code) {
+                case ZOM_OP_ADD: mpq_add(scratch, value, right); break;
+                case ZOM_OP_SUB: mpq_sub(scratch, value, right); break;
+                case ZOM_OP_MUL: mpq_mul(scratch, value, right); break;
+                default: mpq_div(scratch, value, right); break;
+              }
+            })) {
+          mpq_swap(value, scratch);
+          canonical = canonical && r->canonical;
         }
-        canonical = canonical && r->canonical;
         return;
       case ZOM_OP_CEQ:
       case ZOM_OP_CNE:
@@ -297,7 +368,14 @@ void BigRat::zomOperator(int32_t code, ZOM_Object* operand, ZOM_Value* result) {
         // Numerator and denominator as they stand for the equality codes.
         if (!result) return;
         const Rule& rule = rules[code];
-        int c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right);
+        int c = 0;
+        // Small parts cross-multiply on the stack; larger ones under a guard.
+        bool small = smallOperand(mpq_numref(value)) && smallOperand(mpq_denref(value)) &&
+                     smallOperand(mpq_numref(right)) && smallOperand(mpq_denref(right));
+        if (rule.equality || small)
+          c = rule.equality ? !mpq_equal(value, right) : mpq_cmp(value, right);
+        else if (!guarded([&] { c = mpq_cmp(value, right); }))
+          return;
         writeIntRecord(result, outcome(rule, c));
         return;
       }

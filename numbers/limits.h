@@ -12,6 +12,16 @@
 // 64 MiB number. Beyond it the value stays as it was.
 constexpr uint64_t max_result_bits = uint64_t{1} << 29;
 
+// The memory budget: the most bytes GMP may hold at once for the module's
+// numbers (numbers/memory.cpp counts them). An operation that would pass it
+// is refused, as one whose memory the C heap cannot give. A 32-bit host has
+// 2 GiB of address space (a Windows process) to 4 GiB, its own data and
+// code included: 1 GiB leaves it the rest, and is still room for the
+// largest single operation at the bounds (a division at 2^28 bits of
+// precision takes about half a gigabyte). On 64 bits the address space is
+// no limit; 16 GiB stands for the memory of the machines we build on.
+constexpr uint64_t max_number_memory = sizeof(void*) == 4 ? uint64_t{1} << 30 : uint64_t{1} << 34;
+
 // Time bounds: no single operation may hold the host for long (well within
 // 10 s at the bound on our build machine class; bench/time_bounds_bench.cpp
 // measures each, make bench-time and bench-time32). Beyond a bound the

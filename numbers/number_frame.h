@@ -8,6 +8,7 @@
 #include "interface/host_interface.h"
 #include "interface/object.h"
 #include "interface/zom_string.h"
+#include "numbers/memory.h"
 #include "numbers/method_table.h"
 
 // Derived provides:
@@ -28,8 +29,24 @@ class NumberObject : public ZOM_Object {
   // A new object of the receiver's class with the receiver's class ID; null
   // when memory is exhausted.
   ZOM_Object* zomNewObject() override {
-    Derived* made = new (std::nothrow) Derived();
+    Derived* made = make();
     if (made) made->classID = classID;
+    return made;
+  }
+
+  // A new object, its numbers made under a guard (numbers/memory.h); null
+  // when memory is exhausted.
+  static Derived* make() {
+    void* memory = ::operator new(sizeof(Derived), std::nothrow);
+    if (!memory) return nullptr;
+    Derived* made = nullptr;
+    if (!guarded([&] { made = new (memory) Derived(); })) {
+      // The header was made, and counted; the numbers' limbs went with the
+      // refusal.
+      static_cast<ZOM_Object*>(static_cast<Derived*>(memory))->ZOM_Object::~ZOM_Object();
+      ::operator delete(memory);
+      return nullptr;
+    }
     return made;
   }
 

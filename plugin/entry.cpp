@@ -7,6 +7,7 @@
 #include "numbers/bigfloat.h"
 #include "numbers/bigint.h"
 #include "numbers/bigrat.h"
+#include "numbers/memory.h"
 #include "plugin/template_holder.h"
 
 namespace {
@@ -23,6 +24,10 @@ void release(Holder*& holder) {
 
 ZOM_EXTERN_C void ZOM_Init(ZOM_Host* host) {
   module_host = host;
+  // GMP is the module's own: its memory functions count the numbers'
+  // memory and refuse what cannot be had (numbers/memory.h). They stay set
+  // after ZOM_Exit, harmless to whatever still holds a number.
+  installNumberMemory();
   // A holder that cannot be had leaves its class unregistered with ID 0;
   // ZOM_Init has no way to report it.
   bigint_holder = new (std::nothrow) TemplateHolder<BigInt>(host);

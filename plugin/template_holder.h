@@ -10,7 +10,7 @@
 template <class Class>
 class TemplateHolder {
  public:
-  explicit TemplateHolder(ZOM_Host* host) : object_(new (std::nothrow) Class()) {
+  explicit TemplateHolder(ZOM_Host* host) : object_(Class::make()) {
     if (object_ && host) host->zomRegisterClass(object_, 1);
   }
   ~TemplateHolder() {

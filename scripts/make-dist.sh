@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 linux_build=${1:-build}
 win32_build=${2:-build-win32}
 i386_build=${3:-build32}
-gmp_prefix=${4:-${RAVLO_GMP_MINGW32:-$HOME/.cache/ravlo/gmp-mingw32}}
+gmp_prefix=${4:-${RAVLO_GMP_MINGW32:-$HOME/.cache/ravlo/gmp-mingw32-fat}}
 
 version=$(sed -n 's/^project(ravlo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "make-dist: no version in CMakeLists.txt" >&2; exit 1; }
@@ -48,7 +48,7 @@ sed "s/@VERSION@/$version/" packaging/README-win32.txt > "$win/README.txt"
 host_kit "$win"
 for f in COPYING.LESSERv3 COPYINGv3 COPYINGv2 copyright; do
   src=$gmp_prefix/share/licenses/gmp/$f
-  [ -f "$src" ] || { echo "make-dist: $src missing; rebuild GMP (scripts/build-gmp-mingw32.sh)" >&2; exit 1; }
+  [ -f "$src" ] || { echo "make-dist: $src missing; rebuild GMP (scripts/build-gmp.sh mingw32)" >&2; exit 1; }
   cp "$src" "$win/licenses/GMP-$f.txt"
 done
 gcc_copyright=/usr/share/doc/gcc-mingw-w64-base/copyright

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include "tests/support/plugin_binding.h"
+#if RAVLO_PLUGIN_SHARES_FREE
+#include "tests/support/heap_watch.h"
+#endif
 #include "tests/support/bigfloat_fixture.h"
 
 namespace {
@@ -407,34 +411,19 @@ TEST_F(BigFloatOperators, RepeatedSquaringStopsAtTheRange) {
   EXPECT_LT(bigFloatValue(small)->_mp_exp * GMP_NUMB_BITS, -(1L << 28) + 2 * GMP_NUMB_BITS);
 }
 
+// Nothing the operators do at a small precision allocates: the plug-in
+// asks the C heap for nothing (tests/support/heap_watch.h watches it).
 TEST_F(BigFloatOperators, OperatorsAllocateNothing) {
-  static int allocations;
-  allocations = 0;
-  void* (*alloc)(size_t);
-  void* (*realloc)(void*, size_t, size_t);
-  void (*release)(void*, size_t);
-  mp_get_memory_functions(&alloc, &realloc, &release);
-  static void* (*real_alloc)(size_t);
-  static void* (*real_realloc)(void*, size_t, size_t);
-  real_alloc = alloc;
-  real_realloc = realloc;
-
+  if (!RAVLO_PLUGIN_SHARES_FREE) GTEST_SKIP() << "the DLL's calls of the C heap are not seen here";
   ZOM_Object* f = newFloat("3", 256);
   ZOM_Object* g = newFloat("1.25", 256);
   ZOM_Object* i = newInt("123456789012345678901234567890");
   ZOM_Object* q = newRat("-22/7");
   FloatBox box(0.75, true);
   ZOM_Value record = poisonedRecord();
-  mp_set_memory_functions(
-      [](size_t n) {
-        ++allocations;
-        return real_alloc(n);
-      },
-      [](void* p, size_t old_size, size_t n) {
-        ++allocations;
-        return real_realloc(p, old_size, n);
-      },
-      release);
+#if RAVLO_PLUGIN_SHARES_FREE
+  heap_watch::start();
+#endif
   for (int round = 0; round < 100; ++round) {
     for (int32_t code : all_codes_but_comparisons) {
       if (code == ZOM_OP_ASSIGN) continue;
@@ -451,7 +440,8 @@ TEST_F(BigFloatOperators, OperatorsAllocateNothing) {
     callAt<void>(f, pos_operator, ZOM_OP_ASSIGN, q, &record);
     callAt<void>(f, pos_operator, ZOM_OP_ASSIGN, g, &record);
   }
-  mp_set_memory_functions(alloc, realloc, release);
-  EXPECT_EQ(allocations, 0);
+#if RAVLO_PLUGIN_SHARES_FREE
+  EXPECT_EQ(heap_watch::stop(), 0u);
+#endif
   EXPECT_TRUE(holds(f, "1.25"));
 }

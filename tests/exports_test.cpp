@@ -189,11 +189,13 @@ TEST_F(ExportsTest, EveryOperationAndCopyOperationIsExported) {
   for (const std::string& prefix : wanted) EXPECT_TRUE(hasMember(prefix)) << "missing: " << prefix;
 }
 
-// What the plug-in takes from outside: GMP and the C library, nothing of
-// the C++ runtime (linked in and hidden), so that a host written in C loads
-// no libstdc++ or libgcc_s for it. The sanitizer build brings its runtime.
-TEST(PluginImports, OnlyGmpAndTheCLibrary) {
-  if (RAVLO_ASAN) GTEST_SKIP() << "the sanitizer runtime is linked dynamically";
+// What the plug-in takes from outside: the C library only. Nothing of GMP
+// (its own is linked in and hidden, so that it may set GMP's memory
+// functions without touching a GMP the host shares), nothing of the C++
+// runtime (linked in and hidden), so that a host written in C loads no
+// libstdc++ or libgcc_s for it. The sanitizer build brings its runtime, but
+// no GMP either.
+TEST(PluginImports, OnlyTheCLibrary) {
   std::string command = std::string(RAVLO_NM) + " -D --undefined-only '" + defaultPluginPath() + "'";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
@@ -205,12 +207,29 @@ TEST(PluginImports, OnlyGmpAndTheCLibrary) {
     in >> type >> name;
     if (name.empty()) continue;
     ++imports;
-    const bool gmp = startsWith(name, "__gmp");
+    EXPECT_EQ(name.find("gmp"), std::string::npos) << "imported: " << name;
+    if (RAVLO_ASAN) continue;
     const bool libc = name.find("@GLIBC_") != std::string::npos;
     // Weak hooks every shared object carries; no library defines them here.
     const bool hook = type == "w" && name.find('@') == std::string::npos;
-    EXPECT_TRUE(gmp || libc || hook) << "imported: " << name;
+    EXPECT_TRUE(libc || hook) << "imported: " << name;
   }
   pclose(pipe);
-  EXPECT_GT(imports, 20);
+  EXPECT_GT(imports, 10);
+}
+
+TEST(PluginImports, NeedsNoGmpLibrary) {
+  std::string command = std::string(RAVLO_READELF) + " -d '" + defaultPluginPath() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[4096];
+  int needed = 0;
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text = line;
+    if (text.find("NEEDED") == std::string::npos) continue;
+    ++needed;
+    EXPECT_EQ(text.find("libgmp"), std::string::npos) << text;
+  }
+  pclose(pipe);
+  EXPECT_GT(needed, 0);
 }

@@ -9,6 +9,9 @@
 
 #include "tests/support/number_layout.h"
 #include "tests/support/plugin_binding.h"
+#if RAVLO_PLUGIN_SHARES_FREE
+#include "tests/support/heap_watch.h"
+#endif
 
 using RegistrationTest = PluginTest;
 
@@ -114,12 +117,12 @@ TEST_F(RegistrationTest, ExitFreesTheThreeTemplates) {
 
 namespace {
 
-// GMP's release function, wrapped to record the order in which blocks go.
-std::vector<void*>* released = nullptr;
-void (*gmp_release)(void*, size_t) = nullptr;
-void recordRelease(void* block, size_t size) {
-  if (released) released->push_back(block);
-  gmp_release(block, size);
+// The blocks the plug-in gives back to the C heap, in order
+// (tests/support/heap_watch.h watches its calls of free).
+void* released[64];
+size_t released_count = 0;
+[[maybe_unused]] void recordRelease(void* block) {
+  if (released_count < 64) released[released_count++] = block;
 }
 
 }  // namespace
@@ -128,7 +131,7 @@ void recordRelease(void* block, size_t size) {
 // BigInt, each releasing its own GMP values. The values are given limbs
 // first (a GMP integer holding 0 may have none to release).
 TEST_F(RegistrationTest, ExitFreesTheTemplatesInReverseOrder) {
-  if (!RAVLO_PLUGIN_SHARES_GMP) GTEST_SKIP() << "the plug-in's GMP is its own: its releases are not seen here";
+  if (!RAVLO_PLUGIN_SHARES_FREE) GTEST_SKIP() << "the DLL's calls of free are not seen here";
   ZOM_Object* int_template = templateOf("BigInt");
   ZOM_Object* rat_template = templateOf("BigRat");
   ZOM_Object* float_template = templateOf("BigFloat");
@@ -145,15 +148,17 @@ TEST_F(RegistrationTest, ExitFreesTheTemplatesInReverseOrder) {
       {"BigRat value", mpq_numref(bigRatValue(rat_template))->_mp_d},
       {"BigInt value", bigIntValue(int_template)->_mp_d},
   };
-  std::vector<void*> order;
-  void* (*alloc)(size_t);
-  void* (*realloc)(void*, size_t, size_t);
-  mp_get_memory_functions(&alloc, &realloc, &gmp_release);
-  released = &order;
-  mp_set_memory_functions(alloc, realloc, recordRelease);
+  released_count = 0;
+#if RAVLO_PLUGIN_SHARES_FREE
+  heap_watch::start();
+  heap_watch::state().on_free = recordRelease;
+#endif
   plugin.exit();
-  mp_set_memory_functions(alloc, realloc, gmp_release);
-  released = nullptr;
+#if RAVLO_PLUGIN_SHARES_FREE
+  heap_watch::state().on_free = nullptr;
+  heap_watch::stop();
+#endif
+  std::vector<void*> order(released, released + released_count);
   size_t last = 0;
   for (auto& e : expected) {
     SCOPED_TRACE(e.what);
