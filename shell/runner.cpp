@@ -48,6 +48,7 @@ Runner::Runner(Bridge& bridge, Program& program, std::FILE* out, std::FILE* err,
   // one more for each 256th of the limit it holds (refusals.cpp).
   watch_bits_ = size_limit && size_limit / 256 < bounds::watch_bits ? size_limit / 256 + 1 : bounds::watch_bits;
   gate_words_ = size_limit ? 0 : static_cast<uint32_t>(watch_bits_ / 64);
+  quick_room_ = 2 * unknown_words + 1 - gate_words_;
   frames_.push_back(std::make_unique<Frame>());
   text_ = bridge_.newString("");
   bigint_ = bridge_.classNamed("BigInt");
@@ -362,11 +363,15 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& operand, Value& 
     t.i = answer;
     return;
   }
-  uint32_t words = comparing(op) ? 0 : estimateWords(op, a, b);
-  if (__builtin_expect(words > gate_words_, 0)) {
-    uint64_t bits = remeasure(op, a, b);
-    if (bits > gate_words_ * 64) return guardedBinary(p, op, *c, a, b, t, bits);
-    words = static_cast<uint32_t>(bits / 64);
+  uint32_t stored = comparing(op) ? unknown_words : quickStored(op, a, b);
+  if (__builtin_expect(stored == 0, 0)) {
+    uint32_t words = estimateWords(op, a, b);
+    if (words > gate_words_) {
+      uint64_t bits = remeasure(op, a, b);
+      if (bits > gate_words_ * 64) return guardedBinary(p, op, *c, a, b, t, bits);
+      words = static_cast<uint32_t>(bits / 64);
+    }
+    stored = unknown_words - words;
   }
   if (a_is_temp && ca == c && !isComparison(op)) {
     // The left operand is a temporary no one else reads: take its object
@@ -375,7 +380,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& operand, Value& 
     adjustSettings(t.obj, *c, &t, &b);
     apply(t.obj, op, b);
     t.kind = Kind::object;
-    setWords(t, words);
+    setStoredWords(t, stored);
     return;
   }
   ZOM_Object* o = prepare(t, *c, &a, &b, p);
@@ -386,7 +391,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& operand, Value& 
     t.i = answer;
   } else {
     t.kind = Kind::object;
-    setWords(t, words);
+    setStoredWords(t, stored);
   }
 }
 
@@ -634,6 +639,22 @@ Runner::Flow Runner::exec(const Stmt& s) {
       if (x.kind == Kind::none) fail(s.pos, "'" + s.name + "' has no value");
       Value& y = operand(*s.expr);
       if (x.kind == Kind::object) {
+        // The common cases first: a positive int or an object of x's class,
+        // with an operator but a shift, whose result stays under the gate.
+        if (__builtin_expect((y.kind == Kind::integer && y.i > 0) ||
+                                 (y.kind == Kind::object && Bridge::sameClass(y.obj, x.obj)),
+                             1)) {
+          if (uint32_t stored = quickStored(s.op, x, y)) {
+            if (y.kind == Kind::integer) {
+              bridge_.operate(x.obj, s.op, y.i);
+            } else {
+              if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.op_pos, s.op, y);
+              bridge_.operate(x.obj, s.op, y.obj);
+            }
+            setStoredWords(x, stored);
+            return Flow::normal;
+          }
+        }
         // In place when the result is of x's class: a double makes a
         // BigInt a BigFloat, and takes part in arithmetic only, as an
         // object of x's class; a BigInt takes a negative int divisor as a

@@ -26,9 +26,6 @@ class Bridge;
 struct ClassInfo;
 struct MathClasses;
 
-// log2 x of a finite x > 0, to about a double's precision.
-double binaryLog(double x);
-
 class Runner {
  public:
   // `step_limit`: the steps one run may take (0: no limit); `size_limit`:
@@ -240,6 +237,17 @@ class Runner {
   uint64_t size_limit_ = 0;
   uint64_t watch_bits_ = 0;  // sizes above it are large: measured, checked, paid for
   uint32_t gate_words_ = 0;  // results above it go the checked way
+  // The least sum of two operands' stored sizes (sizes.h) whose estimate
+  // stays under the gate: above 2 unknown_words when every result is checked.
+  uint32_t quick_room_ = 2 * unknown_words + 1;
+  // The stored size of `a op b` (a an object, b an object or an int, op no
+  // shift) when its estimate stays under the gate; 0 (unknown) otherwise, and
+  // then the estimate takes the slow way.
+  uint32_t quickStored(Op op, const Value& a, const Value& b) const {
+    if (op == Op::shl || op == Op::shr) return 0;
+    uint32_t sum = storedOperand(a) + storedOperand(b);
+    return sum >= quick_room_ ? sum - unknown_words - 1 : 0;
+  }
   struct Scale {
     uint64_t k;
     ZOM_Object* plus;  // 2^k and -2^k, BigInts

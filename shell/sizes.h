@@ -5,7 +5,9 @@
 // below that the estimate is all an operation costs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "shell/tree.h"
 #include "shell/values.h"
@@ -37,14 +39,34 @@ SHELL_INLINE uint64_t larger(uint64_t x, uint64_t y) { return x > y ? x : y; }
 
 // An object's size in words and in bits, and setting it (rounded up to
 // whole words).
-SHELL_INLINE uint32_t objectWords(const Value& v) {
-  return unknown_words - ((uint32_t{v.size_high} << 16) | v.size_low);
+// What the fields hold is unknown_words less the size: an operation that
+// adds k words counts the stored form down by k.
+// On a little-endian machine the kind and the stored size are one 32-bit
+// word, the size in its top 24 bits: one load reads both.
+static_assert(offsetof(Value, size_low) == 1 && offsetof(Value, size_high) == 2, "the kind and the size share a word");
+SHELL_INLINE uint32_t kindAndSize(const Value& v) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint32_t word;
+  std::memcpy(&word, &v, sizeof word);
+  return word;
+#else
+  return static_cast<uint32_t>(v.kind) | uint32_t{v.size_low} << 8 | uint32_t{v.size_high} << 16;
+#endif
 }
-SHELL_INLINE void setWords(Value& v, uint32_t words) {
-  uint32_t stored = unknown_words - words;
-  v.size_low = static_cast<uint16_t>(stored);
-  v.size_high = static_cast<uint8_t>(stored >> 16);
+SHELL_INLINE uint32_t storedWords(const Value& v) { return kindAndSize(v) >> 8; }
+SHELL_INLINE void setStoredWords(Value& v, uint32_t stored) {
+  v.size_low = static_cast<uint8_t>(stored);
+  v.size_high = static_cast<uint16_t>(stored >> 8);
 }
+SHELL_INLINE uint32_t objectWords(const Value& v) { return unknown_words - storedWords(v); }
+// An object's or an int's (a word) stored size; 0 for the rest, whose
+// sizes take longer to work out.
+SHELL_INLINE uint32_t storedOperand(const Value& v) {
+  uint32_t word = kindAndSize(v);
+  Kind kind = static_cast<Kind>(word & 0xFF);
+  return kind == Kind::object ? word >> 8 : kind == Kind::integer ? unknown_words - 1 : 0;
+}
+SHELL_INLINE void setWords(Value& v, uint32_t words) { setStoredWords(v, unknown_words - words); }
 SHELL_INLINE uint64_t bitsOf(const Value& v) { return uint64_t{objectWords(v)} * 64; }
 SHELL_INLINE void setBits(Value& v, uint64_t bits) {
   setWords(v, bits >= unknown_bits ? unknown_words : static_cast<uint32_t>((bits + 63) / 64));

@@ -23,8 +23,8 @@ struct Value {
   // parts together, a BigFloat's precision). A value starts unknown, and all
   // zeros. It tells the runner which operations are large enough to be
   // refused (sizes.h, which reads and writes it).
-  uint8_t size_high = 0;
-  uint16_t size_low = 0;
+  uint8_t size_low = 0;    // its low 8 bits
+  uint16_t size_high = 0;  // and the 16 above them
   int32_t i = 0;
   double d = 0.0;
   // Owned, and opaque here (the bridge knows it): a host string for a

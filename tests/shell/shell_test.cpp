@@ -281,6 +281,11 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"x = BigInt(1) << 536870000\ny = x << 1000",
        "shift refused: the result would be past the bound of 536870912 bits", 2, 7},
       {"x = BigInt(1) << 268435500\nx *= x", "product refused: the operands together are past the bound of 536870912 bits", 2, 3},
+      // sizes that grow in place, by an int and by the value itself, until a product passes a bound
+      {"q = BigRat(1)\nfor i in 0..20000 { q /= 2147483647 }\nfor i in 0..6 { q *= q }",
+       "product refused: the parts together are past the gcd bound of 33554432 bits", 3, 19},
+      {"q = BigRat(1) / 3\nfor i in 0..30 { q *= q }",
+       "product refused: the parts together are past the gcd bound of 33554432 bits", 2, 20},
       {"x = BigInt(1) << 268435500\ny = -x * (x + 1)",
        "product refused: the operands together are past the bound of 536870912 bits", 2, 8},
       {"x = BigFloat(1) << 2147483647", "shift count 2147483647 refused: past the exponent range of 2^29 bits", 1, 17},
