@@ -128,21 +128,6 @@ void Runner::realObjectBinary(const Pos& p, Op op, Value& a, Value& b, Value& t,
   return real_left ? objectBinary(p, op, x, wide, t, false) : objectBinary(p, op, wide, x, t, false);
 }
 
-double binaryLog(double x) {
-  // x = m 2^e with 1 <= m < 2, and ln m = 2 atanh z, z = (m - 1) / (m + 1)
-  // below 1/3: the series is exact to a double in 30 terms. (The math
-  // library's log2 is not one the shell links statically.)
-  uint64_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  bits = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1023} << 52);
-  double m;
-  std::memcpy(&m, &bits, sizeof m);
-  double z = (m - 1) / (m + 1), z2 = z * z, term = z, sum = 0;
-  for (int k = 1; k < 60; k += 2, term *= z2) sum += term / k;
-  return exponent + 2 * sum / 0.69314718055994530942;
-}
-
 bool Runner::withinInt(const Value& bigint) {
   return get_int_ && !bridge_.operate(bigint.obj, Op::gt, INT32_MAX) && !bridge_.operate(bigint.obj, Op::lt, INT32_MIN);
 }
@@ -171,7 +156,7 @@ double Runner::log2Size(const Value& v, const Pos& p) {
       else
         ++rest;
     }
-    size += binaryLog(lead) + 4.0 * static_cast<double>(rest);
+    size += std::log2(lead) + 4.0 * static_cast<double>(rest);
   }
   return size;
 }
@@ -201,7 +186,7 @@ double Runner::log2Of(const Value& v, const Pos& p) {
   }
   long exponent = *q == 'E' || *q == 'e' ? std::strtol(q + 1, nullptr, 10) : 0;
   if (mantissa == 0) fail(p, "this " + c.name + " gave no text to measure its size by");
-  return static_cast<double>(exponent) + binaryLog(mantissa);
+  return static_cast<double>(exponent) + std::log2(mantissa);
 }
 
 }  // namespace shell

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "shell/bridge.h"
-#include "shell/math_doubles.h"
 #include "shell/math_library.h"
 
 namespace shell {
@@ -149,7 +148,12 @@ void bitRuns(const Z& e, uint64_t count, std::vector<int32_t>& runs) {
 }
 
 // log2(n!) from the log-gamma function, a little over.
-double factorialBits(double n) { return factorialBitsDouble(n); }
+// log2(n!) by Stirling's series, a little over.
+double factorialBits(double n) {
+  if (n < 2) return 1.0;
+  return n * std::log2(n) - n / std::log(2.0) + 0.5 * std::log2(2 * 3.141592653589793 * n) +
+         1.0 / (12.0 * n * std::log(2.0)) + 2.0;
+}
 
 }  // namespace
 

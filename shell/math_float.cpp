@@ -18,7 +18,6 @@
 #include <string>
 
 #include "shell/bridge.h"
-#include "shell/math_doubles.h"
 #include "shell/math_library.h"
 
 namespace shell {
@@ -60,8 +59,8 @@ void divideToward0(Z& v, int32_t d) {
 double log2Of(const Z& z) {
   uint64_t b = z.bits();
   if (b == 0) return -HUGE_VAL;
-  if (b <= 1000) return log2Double(z.toDouble());
-  return static_cast<double>(b - 900) + log2Double((z >> static_cast<uint32_t>(b - 900)).toDouble());
+  if (b <= 1000) return std::log2(z.toDouble());
+  return static_cast<double>(b - 900) + std::log2((z >> static_cast<uint32_t>(b - 900)).toDouble());
 }
 
 // log2 |x|, near enough for sizing.
@@ -199,7 +198,7 @@ Z expSeries(const Z& a, uint32_t b, uint32_t w) {
   uint32_t n = 0;
   while (term > -static_cast<double>(w) - 4 || n < 2) {
     ++n;
-    term += ratio - log2Double(static_cast<double>(n));
+    term += ratio - std::log2(static_cast<double>(n));
   }
   ExpSplit s = expSplit(a, b, 1, n + 1);
   return (s.t << w) / (s.q << (b * n)) + one(m, w);
@@ -242,7 +241,7 @@ AtanhSplit atanhSplit(MathClasses& m, int32_t q, uint32_t k1, uint32_t k2) {
 }
 
 Z atanhInverse(MathClasses& m, int32_t q, uint32_t w) {
-  uint32_t terms = static_cast<uint32_t>((w + 8) / (2 * log2Double(static_cast<double>(q)))) + 2;
+  uint32_t terms = static_cast<uint32_t>((w + 8) / (2 * std::log2(static_cast<double>(q)))) + 2;
   AtanhSplit s = atanhSplit(m, q, 0, terms);
   return (s.t << w) / (s.b * s.q * Z(m, q));
 }
@@ -315,7 +314,7 @@ Z logNear1(const Z& t, uint32_t w) {
     dd = std::ldexp((d >> sh).toDouble(), static_cast<int>(sh) - static_cast<int>(w));
     if (d.sign() < 0) dd = -dd;
   }
-  double y0 = log1pSmall(dd);
+  double y0 = std::log1p(dd);
   std::vector<uint32_t> steps;
   for (uint32_t s = w; s > 60; s = s / 2 + 10) steps.push_back(s);
   uint32_t at = 60;
@@ -411,7 +410,7 @@ bool isOne(const Real& x) {
 bool tinyArgument(const Real& x, uint32_t w, Approx& a) {
   double lg = log2Of(x);
   if (lg > -(static_cast<double>(w) / 2 + 4)) return false;
-  uint32_t s = static_cast<uint32_t>(static_cast<int64_t>(w) - floorDouble(lg));
+  uint32_t s = static_cast<uint32_t>(static_cast<int64_t>(w) - static_cast<int64_t>(std::floor(lg)));
   Real shifted{x.num, x.den, x.exp};
   a.m = fixOf(shifted, s);
   a.scale = -static_cast<int64_t>(s);
@@ -568,7 +567,7 @@ void floatFunction(MathClasses& m, FloatFunction f, const Real& x, ZOM_Object* o
       if (lg > 30) m.fail("exp() of this argument lies beyond a BigFloat's exponent range (2^29 bits)");
       // k = round(x / ln 2), from doubles: |x| < 2^30.
       double xd = doubleOf(x);
-      int64_t k = roundDouble(xd / ln2_double);
+      int64_t k = static_cast<int64_t>(std::floor(xd / std::log(2.0) + 0.5));
       if (k > (int64_t{1} << 29) || k < -(int64_t{1} << 29))
         m.fail("exp() of this argument lies beyond a BigFloat's exponent range (2^29 bits)");
       uint32_t kbits = static_cast<uint32_t>(Z(m, static_cast<uint64_t>(k < 0 ? -k : k), false).bits());
@@ -588,7 +587,7 @@ void floatFunction(MathClasses& m, FloatFunction f, const Real& x, ZOM_Object* o
     case FloatFunction::log: {
       if (sign <= 0) m.fail("log() of " + std::string(sign ? "a negative number" : "0"));
       if (isOne(x)) return store(m, out, Z(m), 0, false);
-      int64_t k = roundDouble(lg);
+      int64_t k = static_cast<int64_t>(std::floor(lg + 0.5));
       uint32_t kbits = static_cast<uint32_t>(Z(m, static_cast<uint64_t>(k < 0 ? -k : k), false).bits());
       return deliver(m, out, [&](uint32_t w) {
         uint32_t wr = w + kbits + 4;

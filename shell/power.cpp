@@ -3,6 +3,7 @@
 // temporary. A negative power of an integer is a BigRat; of a BigRat, exact;
 // of a BigFloat, at its precision. A power that would pass the plug-in's
 // bounds is an error here, before the plug-in would refuse a step of it.
+#include <cmath>
 #include <string>
 
 #include "shell/bounds.h"
@@ -51,7 +52,7 @@ void Runner::power(const Pos& p, Value& a, Value& b, Value& t) {
     case Kind::integer: return intPower(p, a.i, e, t);
     case Kind::real:
       t.kind = Kind::real;
-      t.d = __builtin_powi(a.d, static_cast<int>(e));  // by squaring
+      t.d = std::pow(a.d, static_cast<double>(e));
       return;
     case Kind::object: return objectPower(p, a, e, t);
     default: fail(p, "'**' does not apply to " + describe(a));
@@ -132,7 +133,7 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
   } else if (!zero && !unit && (n > 1 || negative)) {
     // What the result would need, against the bound its steps meet: the
     // result size for an integer, the gcd bound for a fraction's parts.
-    double size = small ? binaryLog(static_cast<double>(magnitude(value))) : log2Size(a, p);
+    double size = small ? std::log2(static_cast<double>(magnitude(value))) : log2Size(a, p);
     bool fraction = r == bigrat_;
     bits = static_cast<uint64_t>(size * static_cast<double>(n)) + 1;
     if (fraction && bits + slack_bits > bounds::gcd_bits)
