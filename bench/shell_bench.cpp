@@ -11,10 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
 
+#include <gmp.h>
 #include <unistd.h>
 
 #include "bench/allocation_counter.h"
@@ -270,6 +272,70 @@ void LcgShareInterleaved(benchmark::State& state) {
   for (ZOM_Object* o : {x, a, c, m, t}) callAt<void>(o, kDestroy, 1u);
 }
 BENCHMARK(LcgShareInterleaved)->Unit(benchmark::kMillisecond);
+
+// The math library's goals beside C calling GMP, in turn within each
+// iteration: W1 prints 100000! (mpz_fac_ui and mpz_get_str), W5 prints the
+// square root of 2 at 100,000 bits to its 30,103 digits (mpf_sqrt and
+// mpf_get_str). Both print to /dev/null; the ratios are shell / GMP.
+void gmpFactorialText() {
+  mpz_t f;
+  mpz_init(f);
+  mpz_fac_ui(f, 100000);
+  char* text = mpz_get_str(nullptr, 10, f);
+  std::fputs(text, devNull());
+  std::fputc('\n', devNull());
+  void (*release)(void*, size_t) = nullptr;
+  mp_get_memory_functions(nullptr, nullptr, &release);
+  release(text, std::strlen(text) + 1);
+  mpz_clear(f);
+}
+
+void gmpSqrtText() {
+  mpf_t x;
+  mpf_init2(x, 100000);
+  mpf_set_ui(x, 2);
+  mpf_sqrt(x, x);
+  mp_exp_t exponent = 0;
+  char* text = mpf_get_str(nullptr, &exponent, 10, 30103, x);
+  std::fputs(text, devNull());
+  std::fputc('\n', devNull());
+  void (*release)(void*, size_t) = nullptr;
+  mp_get_memory_functions(nullptr, nullptr, &release);
+  release(text, std::strlen(text) + 1);
+  mpf_clear(x);
+}
+
+void MathGoalsInterleaved(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string w1 = "print factorial(100000)\n";
+  const std::string w5 = "x = sqrt(BigFloat(2, 100000))\nx.setDigits(30103)\nprint x\n";
+  Clock::duration shell_w1{}, gmp_w1{}, shell_w5{}, gmp_w5{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    runScript(w1, state);
+    auto t1 = Clock::now();
+    gmpFactorialText();
+    auto t2 = Clock::now();
+    runScript(w5, state);
+    auto t3 = Clock::now();
+    gmpSqrtText();
+    auto t4 = Clock::now();
+    shell_w1 += t1 - t0;
+    gmp_w1 += t2 - t1;
+    shell_w5 += t3 - t2;
+    gmp_w5 += t4 - t3;
+  }
+  auto ms = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["w1_shell_ms"] = ms(shell_w1);
+  state.counters["w1_gmp_ms"] = ms(gmp_w1);
+  state.counters["w1_ratio"] = ms(shell_w1) / ms(gmp_w1);
+  state.counters["w5_shell_ms"] = ms(shell_w5);
+  state.counters["w5_gmp_ms"] = ms(gmp_w5);
+  state.counters["w5_ratio"] = ms(shell_w5) / ms(gmp_w5);
+}
+BENCHMARK(MathGoalsInterleaved)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -232,6 +232,48 @@ def library():
     return out
 
 
+def math_library():
+    # The BigFloat values come from mpmath, rounded to nearest at their
+    # precision as check_math_library.py does it.
+    from check_math_library import mp_value, nearest
+
+    def rounded(name, x, bits):
+        return nearest(mp_value(name, Fraction(x), 2 * bits + 160), bits)[0]
+
+    out = [line("gcd(2^64 - 1, 2^40 - 1) =", math.gcd(2**64 - 1, 2**40 - 1))]
+    out.append(line("lcm(1, ..., 30) =", math.lcm(*range(1, 31))))
+    out.append(line("30! =", math.factorial(30)))
+    out.append(line("binomial(100, 50) =", math.comb(100, 50)))
+    out.append(line("isqrt(2 * 10^40) =", math.isqrt(2 * 10**40)))
+    out.append(line("7^1000 mod 1000003 =", pow(7, 1000, 1000003)))
+    sieve = [True] * 10000
+    for i in range(2, 100):
+        for j in range(i * i, 10000, i):
+            sieve[j] = False
+    out.append(line("primes below 10000:", sum(sieve[2:])))
+    # 2^127 - 1 is a Mersenne prime; 2^128 + 1 has the factor 59649589127497217.
+    assert (2**128 + 1) % 59649589127497217 == 0
+    out.append(line("2^127 - 1 prime:", 1, "2^128 + 1 prime:", 0))
+    h = sum(Fraction(1, i) for i in range(1, 11))
+    out.append(line("H(10) =", rat_text(h), "floor", math.floor(h), "ceil", math.ceil(h), "round", round(h)))
+    out.append(line("num(H(10)) =", h.numerator, "den(H(10)) =", h.denominator))
+    out.append(line("round halves to even:", round(0.5), round(1.5), round(2.5), round(-2.5)))
+    tenth = Fraction(0.1)
+    out.append(line("0.1 is exactly", tenth.numerator, "/", tenth.denominator))
+    out.append(line("sqrt(2) =", float_text(rounded("sqrt", 2, 256), 70)))
+    e64 = rounded("e", 0, 64)
+    out.append(line("pi =", float_text(rounded("pi", 0, 64)), " e =", float_text(e64), " exp(1) == e(64):",
+                    int(rounded("exp", 1, 64) == e64)))
+    out.append("pi to 300 digits:")
+    out.append(float_text(rounded("pi", 0, 1024), 300))
+    out.append(line("log(10) =", float_text(rounded("log", 10, 64)), " atan(1) * 4 =",
+                    float_text(4 * rounded("atan", 1, 64))))
+    out.append(line("sin(1) =", float_text(rounded("sin", 1, 64)), " cos(1) =", float_text(rounded("cos", 1, 64))))
+    out.append(line("exp(-1000) =", float_text(rounded("exp", -1000, 64))))
+    out.append(line("log(2^1000000) =", float_text(rounded("log", 2**1000000, 64))))
+    return out
+
+
 def powers():
     g = "%.17g"
     out = [line(2**10, -(2**2), (-2) ** 3, 2 ** (3**2), 7**0)]
@@ -289,6 +331,7 @@ EXAMPLES = {
     "radix": radix,
     "save_load": save_load,
     "library": library,
+    "math_library": math_library,
     "powers": powers,
     "zero_divisor": zero_divisor,
     "load_error": load_error,

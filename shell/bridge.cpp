@@ -323,6 +323,18 @@ const char* Bridge::className(ZOM_Object* object) {
   return name;
 }
 
+bool Bridge::scanInt(ZOM_Object* object, int32_t& out) {
+  uint32_t ok = callAt<uint32_t>(object, pos_zomScanI, &out);
+  if (trace_) traceCall(pos_zomScanI, nullptr, object, "int*", ok ? std::to_string(out).c_str() : "0");
+  return ok != 0;
+}
+
+bool Bridge::scanDouble(ZOM_Object* object, double& out) {
+  uint32_t ok = callAt<uint32_t>(object, pos_zomScanF64, &out);
+  if (trace_) traceCall(pos_zomScanF64, nullptr, object, "double*", ok ? std::to_string(out).c_str() : "0");
+  return ok != 0;
+}
+
 bool Bridge::save(ZOM_Object* object, std::string& bytes) {
   MemoryStream stream;
   callAt<void>(object, pos_zomSerialize, static_cast<ZOM_Object*>(&stream), 1u);

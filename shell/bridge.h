@@ -168,6 +168,10 @@ class Bridge {
   // The text form into a host string; its text, or null when it gave none.
   const char* toText(ZOM_Object* object, ZOM_Object* string);
   const char* className(ZOM_Object* object);
+  // The host's reading of an object as an int or a double: false when the
+  // object gives none.
+  bool scanInt(ZOM_Object* object, int32_t& out);
+  bool scanDouble(ZOM_Object* object, double& out);
 
   // The stream record with its class-name header, through our host's
   // memory stream: the bytes of an object's record (false when the stream

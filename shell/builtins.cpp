@@ -110,6 +110,7 @@ void Runner::builtin(const Expr& e, Value& t) {
       setString(t, text.c_str());
       return;
     }
+    default: return mathBuiltin(e, t);
   }
 }
 

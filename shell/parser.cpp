@@ -59,6 +59,7 @@ struct BuiltinInfo {
   Builtin builtin;
   size_t args;
   const char* help = nullptr;
+  size_t most = 0;  // the most arguments, when optional ones follow `args`
 };
 const BuiltinInfo builtins[] = {
     {"save", Builtin::save, 2,
@@ -71,6 +72,44 @@ const BuiltinInfo builtins[] = {
     {"classname", Builtin::classname, 1, "classname(x): the class of x as a string: int, double, string or the plug-in's"},
     {"digits", Builtin::digits, 1, "digits(n): the number of decimal digits of an int or a BigInt, without its sign"},
     {"time", Builtin::time, 0, "time(): seconds from a fixed moment, as a double, to time a computation"},
+    // the math library (math_library.h)
+    {"abs", Builtin::abs, 1, "abs(x): the magnitude of x, of x's kind"},
+    {"min", Builtin::min, 2, "min(a, b): the smaller of a and b"},
+    {"max", Builtin::max, 2, "max(a, b): the larger of a and b"},
+    {"sign", Builtin::sign, 1, "sign(x): -1, 0 or 1"},
+    {"gcd", Builtin::gcd, 2, "gcd(a, b): the greatest common divisor of two integers, 0 or above"},
+    {"lcm", Builtin::lcm, 2, "lcm(a, b): the least common multiple of two integers, 0 or above"},
+    {"powmod", Builtin::powmod, 3, "powmod(b, e, m): b^e modulo m, with the sign of m"},
+    {"isqrt", Builtin::isqrt, 1, "isqrt(n): the integer square root of n >= 0, rounded down"},
+    {"factorial", Builtin::factorial, 1, "factorial(n): n! for an integer n >= 0"},
+    {"binomial", Builtin::binomial, 2, "binomial(n, k): n choose k, for n, k >= 0"},
+    {"isprime", Builtin::isprime, 1, "isprime(n): 1 when n is prime, else 0; exact below 3.3e24, a probable-prime test above"},
+    {"floor", Builtin::floor, 1, "floor(x): the largest integer <= x"},
+    {"ceil", Builtin::ceil, 1, "ceil(x): the smallest integer >= x"},
+    {"round", Builtin::round, 1, "round(x): the nearest integer, halves to even"},
+    {"trunc", Builtin::trunc, 1, "trunc(x): the integer part of x, toward zero"},
+    {"num", Builtin::num, 1, "num(x): the numerator of x in lowest terms"},
+    {"den", Builtin::den, 1, "den(x): the denominator of x in lowest terms, above 0"},
+    {"sqrt", Builtin::sqrt, 1,
+     "sqrt(x[, bits]): the square root as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"exp", Builtin::exp, 1,
+     "exp(x[, bits]): e to the power x as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"log", Builtin::log, 1,
+     "log(x[, bits]): the natural logarithm as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"sin", Builtin::sin, 1,
+     "sin(x[, bits]): the sine (x in radians) as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"cos", Builtin::cos, 1,
+     "cos(x[, bits]): the cosine (x in radians) as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"atan", Builtin::atan, 1,
+     "atan(x[, bits]): the arc tangent, in radians as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
+     "own, else 64 bits) or at bits", 2},
+    {"pi", Builtin::pi, 1, "pi(bits): pi as a BigFloat of that precision, rounded to nearest"},
+    {"e", Builtin::e, 1, "e(bits): e as a BigFloat of that precision, rounded to nearest"},
 };
 
 constexpr int max_nesting = 400;
@@ -645,9 +684,10 @@ class Compiler {
       e->name = name;
       e->builtin = b.builtin;
       arguments(e->args);
-      if (e->args.size() != b.args)
-        fail(p, name + "() takes " + std::to_string(b.args) + " argument" + (b.args == 1 ? "" : "s") + ", given " +
-                    std::to_string(e->args.size()));
+      size_t most = b.most > b.args ? b.most : b.args;
+      if (e->args.size() < b.args || e->args.size() > most)
+        fail(p, name + "() takes " + std::to_string(b.args) + (most > b.args ? " or " + std::to_string(most) : "") +
+                    " argument" + (most == 1 ? "" : "s") + ", given " + std::to_string(e->args.size()));
       return e;
     }
     fail(p, "unknown function '" + name + "'");

@@ -7,6 +7,7 @@
 
 #include "shell/bounds.h"
 #include "shell/bridge.h"
+#include "shell/math_numbers.h"
 #include "shell/platform.h"
 
 namespace shell {
@@ -101,6 +102,19 @@ void Runner::run(const Unit& unit) {
 void Runner::startSteps() {
   steps_left_ = step_limit_;
   tick_.store(0, std::memory_order_relaxed);  // the first step takes the first steps
+}
+
+void Runner::charge(const Pos& p, uint64_t steps) {
+  if (!step_limit_ || steps == 0) return;
+  int32_t tick = tick_.load(std::memory_order_relaxed);
+  uint64_t in_tick = tick > 0 ? static_cast<uint64_t>(tick) : 0;
+  if (steps > steps_left_ + in_tick) fail(p, "step limit reached");
+  if (steps <= steps_left_) {
+    steps_left_ -= steps;
+    return;
+  }
+  tick_.store(tick - static_cast<int32_t>(steps - steps_left_), std::memory_order_relaxed);
+  steps_left_ = 0;
 }
 
 void Runner::nextSteps(const Pos& p) {

@@ -24,6 +24,7 @@ namespace shell {
 
 class Bridge;
 struct ClassInfo;
+struct MathClasses;
 
 // log2 x of a finite x > 0, to about a double's precision.
 double binaryLog(double x);
@@ -82,6 +83,9 @@ class Runner {
   }
   void nextSteps(const Pos& p);
   void startSteps();
+  // Counts `steps` more at once, for a built-in function whose work is worth
+  // that many (only a step limit sees it).
+  void charge(const Pos& p, uint64_t steps);
 
   // Values.
   void release(Value& v);
@@ -206,6 +210,7 @@ class Runner {
   void callMethod(const Expr& e, Value& t);
   void construct(const Expr& e, Value& t);
   void builtin(const Expr& e, Value& t);
+  void mathBuiltin(const Expr& e, Value& t);  // math_builtins.cpp
   void takeAnswer(const Expr& e, struct Answer& a, Value& t);
 
   Bridge& bridge_;
@@ -226,6 +231,7 @@ class Runner {
   // Operands the runner makes for an operator: a BigInt divisor, and a
   // double as a BigRat or a BigFloat.
   Value int_scratch_, rat_scratch_, float_scratch_, wide_scratch_;
+  std::unique_ptr<MathClasses> math_;  // made at the first call of the math library
   uintptr_t stack_base_ = 0;
   uintptr_t stack_budget_ = 0;
   std::atomic<int32_t> tick_{0};

@@ -212,6 +212,8 @@ std::string Shell::help() const {
          "  if c { } else { }   while c { }   for i in 0..10 { }   break   continue\n"
          "  fn name(a, b) { return a + b }\n"
          "  save(f, \"file\")  load(\"file\")  read(\"file\")  classname(x)  digits(x)  time()\n"
+         "  abs min max sign gcd lcm powmod isqrt factorial binomial isprime floor ceil round trunc num den\n"
+         "  sqrt(x[, bits]) exp log sin cos atan pi(bits) e(bits): BigFloats rounded to nearest\n"
          "  _ is the value shown last; a line that ends early (an open bracket, block or\n"
          "  string, an operator or a comma at its end) goes on at the next prompt.\n"
          "  Tab completes names, and x.<Tab> x's methods; earlier lines come back with the\n"

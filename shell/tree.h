@@ -34,7 +34,10 @@ struct Slot {
   uint32_t index = 0;
 };
 
-enum class Builtin : uint8_t { save, load, read, classname, digits, time };
+enum class Builtin : uint8_t { save, load, read, classname, digits, time,
+                               // the math library (math_library.h)
+                               abs, min, max, sign, gcd, lcm, powmod, isqrt, factorial, binomial, isprime,
+                               floor, ceil, round, trunc, num, den, sqrt, exp, log, sin, cos, atan, pi, e };
 
 enum class ExprKind : uint8_t { constant, variable, binary, logical, negate, logical_not, call, method, construct, builtin };
 

@@ -287,6 +287,41 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"x = BigFloat(1) << 536870912", "shift refused: the result would leave the exponent range of 2^29 bits", 1, 17},
       {"x = BigFloat(1, 268435520)\nx /= BigFloat(3)",
        "division refused: a precision of 268435520 bits, past the division bound of 268435456 bits", 2, 3},
+      // the math library: domains, kinds and bounds, at the argument
+      {"print sqrt(-1)", "sqrt() of a negative number", 1, 12},
+      {"print log(0)", "log() of 0", 1, 11},
+      {"print log(BigRat(-1) / 2)", "log() of a negative number", 1, 22},
+      {"print gcd(1.5, 2)", "gcd() takes integers (ints or BigInts), not a double", 1, 11},
+      {"print lcm(2, BigRat(1))", "lcm() takes integers (ints or BigInts), not a BigRat", 1, 14},
+      {"print factorial(-1)", "factorial() is defined for 0 and above, not for a negative number", 1, 17},
+      {"print factorial(1000000000)",
+       "factorial() takes n up to 5000000 (a time bound; n! then has 104054022 bits)", 1, 17},
+      {"print isqrt(-4)", "isqrt() of a negative number", 1, 13},
+      {"print powmod(2, -1, 5)", "powmod() takes an exponent of 0 or above", 1, 17},
+      {"print powmod(2, 3, 0)", "powmod() with a modulus of 0", 1, 20},
+      {"print powmod(3, BigInt(1) << 40000000, 7)",
+       "powmod() is bounded in work: the exponent's bits times (the modulus's 64-bit words)^1.5 may be at most "
+       "3*10^7", 1, 7},
+      {"print binomial(-1, 2)", "binomial(n, k) is defined for n and k of 0 and above", 1, 7},
+      {"print binomial(3000000, 1500000)", "binomial(n, k) takes min(k, n - k) up to 200000 (a time bound)", 1, 7},
+      {"x = BigInt(1) << 20000000\nprint gcd(x, x + 1)",
+       "gcd() works within the gcd bound: the two numbers may hold 2^25 bits together", 2, 7},
+      {"print isprime((BigInt(1) << 5000) + 1)", "isprime() tests numbers of up to 2^12 bits", 1, 35},
+      {"print exp(1e9)", "exp() of this argument lies beyond a BigFloat's exponent range (2^29 bits)", 1, 11},
+      {"print sqrt(2, 0)", "the precision must be at least 1 bit", 1, 15},
+      {"print sqrt(2, 536870913)", "precision 536870913 is past the precision bound of 2^29 bits", 1, 15},
+      {"print sqrt(2, 100000000)",
+       "sqrt() computes at up to 16777216 bits of precision (a time bound), not 100000000", 1, 15},
+      {"print exp(1, 300000)", "exp() computes at up to 131072 bits of precision (a time bound), not 300000", 1, 14},
+      {"print e(20000000)", "e() computes at up to 4194304 bits of precision (a time bound), not 20000000", 1, 9},
+      {"print sin(BigFloat(1) << 300000)", "sin() reduces arguments below 2^131072", 1, 23},
+      {"print cos(1e308 * 10)", "cos() of a double that is not finite", 1, 17},
+      {"print sqrt(\"a\")", "sqrt() takes a number, not a string", 1, 12},
+      {"print pi(2.5)", "the precision is an int number of bits, not a double", 1, 10},
+      {"print num(BigFloat(1, 300000000))",
+       "a BigFloat of more than 2^28 bits of precision is beyond the part bound of its exact value", 1, 11},
+      {"print min(1)", "min() takes 2 arguments, given 1", 1, 7},
+      {"print sqrt(1, 2, 3)", "sqrt() takes 1 or 2 arguments, given 3", 1, 7},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.source);
@@ -295,8 +330,10 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
     char expected[512];
     std::snprintf(expected, sizeof expected, "t.rv:%u:%u: error: %s\n", c.line, c.column, c.message);
     EXPECT_EQ(o.err.substr(0, o.err.find('\n') + 1), expected) << o.err;
-    // The line itself and a caret under the column.
-    size_t caret = o.err.find('^', o.err.find('\n'));
+    // The line itself and a caret under the column (the third line: the
+    // message and the source may hold a '^' of their own).
+    size_t source_end = o.err.find('\n', o.err.find('\n') + 1);
+    size_t caret = o.err.find('^', source_end == std::string::npos ? 0 : source_end);
     ASSERT_NE(caret, std::string::npos);
     size_t line_start = o.err.rfind('\n', caret) + 1;
     EXPECT_EQ(caret - line_start, c.column - 1 + 2);
@@ -372,6 +409,9 @@ TEST(ShellProgram, AStepLimitStopsARunWhereItIs) {
       {"s = 0\nfor i in 0..10 { s += i }\nprint s", 23, "45\n", 0, 0},
       {"s = 0\nfor i in 0..10 { s += i }\nprint s", 22, "", 3, 1},
       {"i = 0\nwhile i < 3 { i += 1 }\nprint i", 9, "3\n", 0, 0},
+      // a built-in's work counts: n! takes n / 64 steps besides the statement's
+      {"x = factorial(63936)\nprint x > 0", 1001, "1\n", 0, 0},
+      {"x = factorial(64064)\nprint x > 0", 1001, "", 1, 5},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " / " + std::to_string(c.limit));
@@ -647,7 +687,7 @@ TEST(ShellRepl, TabCompletesNamesAndMethods) {
       {"wh", {"while"}},
       {"re", {"read", "return"}},
       {"Big", {"BigFloat", "BigInt", "BigRat"}},
-      {"bi", {"big", "bigger"}},
+      {"bi", {"big", "bigger", "binomial"}},
       {"cl", {"classes", "classname"}},
       {"big.getB", {"big.getBase"}},
       {"big.s", {"big.setBase", "big.setInt", "big.setString", "big.swap"}},
