@@ -379,8 +379,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& operand, Value& 
     std::swap(t, a);
     adjustSettings(t.obj, *c, &t, &b);
     apply(t.obj, op, b);
-    t.kind = Kind::object;
-    setStoredWords(t, stored);
+    setObjectStored(t, stored);
     return;
   }
   ZOM_Object* o = prepare(t, *c, &a, &b, p);
@@ -390,8 +389,7 @@ void Runner::objectBinary(const Pos& p, Op op, Value& a, Value& operand, Value& 
     t.kind = Kind::integer;
     t.i = answer;
   } else {
-    t.kind = Kind::object;
-    setStoredWords(t, stored);
+    setObjectStored(t, stored);
   }
 }
 
@@ -651,7 +649,7 @@ Runner::Flow Runner::exec(const Stmt& s) {
               if (s.op == Op::div || s.op == Op::mod) checkDivisor(s.op_pos, s.op, y);
               bridge_.operate(x.obj, s.op, y.obj);
             }
-            setStoredWords(x, stored);
+            setObjectStored(x, stored);
             return Flow::normal;
           }
         }

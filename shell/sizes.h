@@ -54,6 +54,17 @@ SHELL_INLINE uint32_t kindAndSize(const Value& v) {
 #endif
 }
 SHELL_INLINE uint32_t storedWords(const Value& v) { return kindAndSize(v) >> 8; }
+// Makes v an object of the given stored size, in one store where it can.
+SHELL_INLINE void setObjectStored(Value& v, uint32_t stored) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint32_t word = stored << 8 | static_cast<uint32_t>(Kind::object);
+  std::memcpy(static_cast<void*>(&v), &word, sizeof word);
+#else
+  v.kind = Kind::object;
+  v.size_low = static_cast<uint8_t>(stored);
+  v.size_high = static_cast<uint16_t>(stored >> 8);
+#endif
+}
 SHELL_INLINE void setStoredWords(Value& v, uint32_t stored) {
   v.size_low = static_cast<uint8_t>(stored);
   v.size_high = static_cast<uint16_t>(stored >> 8);
