@@ -86,6 +86,8 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
        "123456789012345678901234567890 -2147483648 int\n"},
       {"print 1.5, 2e-3, 0.1, 1 / 2.0, 7 % 2.5", "1.5 0.002 0.10000000000000001 0.5 2\n"},
       {"print .5, 5., 5.e1, .5e-1, 1e5, 1E+2, 2. * 3", "0.5 5 50 0.050000000000000003 100000 100 6\n"},
+      // a double to an int power, rounded once as the math library's pow rounds (Python's ** of floats)
+      {"print 1.1 ** 10, 0.99 ** 1000, (-1.5) ** -7", "2.5937424601000023 4.3171247410657862e-05 -0.058527663465935069\n"},
       {"print \"a\\tb\\\"c\\\\\", \"x\\ny\"", "a\tb\"c\\ x\ny\n"},
       {"print", "\n"},
       {"# a comment\nprint 1; print 2 # and another\n\n", "1\n2\n"},
