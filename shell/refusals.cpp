@@ -318,9 +318,9 @@ void Runner::assignText(const Expr& e, const ClassInfo& c, ZOM_Object* o, const 
   if (answer.kind == Answer::Kind::integer && answer.i == 0) fail(e.args[0]->pos, textRefusal(c, o, text));
 }
 
-std::string Runner::noText(const Value& v) {
+std::string Runner::noText(const Value& v, int32_t radix) {
   const ClassInfo& c = classOf(v);
-  int32_t radix = c.get_base ? bridge_.callInt(v.obj, *c.get_base, 0) : 10;
+  if (radix == 0) radix = c.get_base ? bridge_.callInt(v.obj, *c.get_base, 0) : 10;
   if (radix < 0) radix = -radix;
   bool linear = radix > 0 && (radix & (radix - 1)) == 0;
   std::string what = c.name + " gave no text";

@@ -142,9 +142,9 @@ class Runner {
   // text an error.
   void assignText(const Expr& e, const ClassInfo& c, ZOM_Object* o, const Value& text);
   std::string textRefusal(const ClassInfo& c, ZOM_Object* o, const std::string& text);
-  // Why an object gave no text form: the bound it is past, where the shell
-  // can tell, or what it may be.
-  std::string noText(const Value& v);
+  // Why an object gave no text form in `radix` (0: its own): the bound it
+  // is past, where the shell can tell, or what it may be.
+  std::string noText(const Value& v, int32_t radix = 0);
   // Under a size limit: after a method, a number past it is an error.
   void checkLimit(const Pos& p, Value& v);
   [[noreturn]] void failLimit(const Pos& p, const char* what, uint64_t bits);

@@ -326,6 +326,8 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"x = BigFloat(3, 201326656)\ny = x ** 2",
        "power refused: a product at a precision of 201326656 bits, past the float product bound of 201326592 bits", 2, 7},
       {"x = BigInt(1) << 25165824\nprint x", "BigInt gave no text in radix 10: past the radix text bound of 25165824 bits", 2, 7},
+      {"x = BigInt(1) << 25165824\nx.setBase(16)\nprint digits(x)",
+       "BigInt gave no text in radix 10: past the radix text bound of 25165824 bits", 3, 14},
 #endif
       {"x = BigFloat(1) << 2147483647", "shift count 2147483647 refused: past the exponent range of 2^29 bits", 1, 17},
       {"x = BigFloat(1) << 536870912", "shift refused: the result would leave the exponent range of 2^29 bits", 1, 17},
