@@ -1,6 +1,6 @@
 # 32-bit Windows build with Debian's MinGW-w64 (g++-mingw-w64-i686), against
 # the static GMP that scripts/build-gmp.sh mingw32 puts in its cache
-# (RAVLO_GMP_MINGW32, by default ~/.cache/ravlo/gmp-mingw32-fat).
+# (RAVLO_GMP_MINGW32, by default ~/.cache/ravlo/gmp-mingw32-fat2).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -20,7 +20,7 @@ if(NOT RAVLO_GMP_MINGW32)
   if(DEFINED ENV{RAVLO_GMP_MINGW32})
     set(RAVLO_GMP_MINGW32 $ENV{RAVLO_GMP_MINGW32})
   else()
-    set(RAVLO_GMP_MINGW32 $ENV{HOME}/.cache/ravlo/gmp-mingw32-fat)
+    set(RAVLO_GMP_MINGW32 $ENV{HOME}/.cache/ravlo/gmp-mingw32-fat2)
   endif()
 endif()
 set(RAVLO_GMP_MINGW32 ${RAVLO_GMP_MINGW32} CACHE PATH "Prefix of the static GMP built for i686-w64-mingw32")

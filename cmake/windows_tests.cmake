@@ -31,7 +31,7 @@ add_test(NAME dll_exports
 # configuration built for linux-i386 runs on an emulated CPU without SSE2
 # (tests/fat_gmp/run.sh; skipped without qemu-i386).
 find_program(RAVLO_LINUX_CC NAMES gcc)
-set(RAVLO_GMP_LINUX_I386 $ENV{HOME}/.cache/ravlo/gmp-linux-i386-fat
+set(RAVLO_GMP_LINUX_I386 $ENV{HOME}/.cache/ravlo/gmp-linux-i386-fat2
     CACHE PATH "Prefix of the static fat GMP built for linux-i386")
 if(RAVLO_LINUX_CC)
   add_test(NAME fat_gmp_without_sse2

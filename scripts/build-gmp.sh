@@ -8,7 +8,7 @@
 #
 # TARGET is linux-x86_64, linux-i386 or mingw32; the Linux ones are built as
 # position-independent code. PREFIX defaults to ~/.cache/ravlo/gmp-TARGET
-# (gmp-TARGET-fat for the fat builds; $RAVLO_GMP_MINGW32 for mingw32). When
+# (gmp-TARGET-fat2 for the fat builds; $RAVLO_GMP_MINGW32 for mingw32). When
 # PREFIX/lib/libgmp.a exists and was built from the source version that apt
 # offers now, nothing is done. Builds run under a lock and install by
 # renaming a finished tree into place, so a second build at the same time
@@ -28,8 +28,12 @@ case $target in
   mingw32) host=i686-w64-mingw32; cc=i686-w64-mingw32-gcc; abi=32; pic=; cflags="-O2 -pipe"; fat=yes ;;
   *) echo "build-gmp: unknown target $target (linux-x86_64, linux-i386, mingw32)" >&2; exit 2 ;;
 esac
+# The fat builds carry scripts/gmp-fat-cpus.patch; the number after "fat"
+# in their cache's name and stamp counts its revisions, so that a cache
+# built without the patch, or with an older one, is built again.
+fat_revision=fat2
 default_prefix=$HOME/.cache/ravlo/gmp-$target
-[ "$fat" = yes ] && default_prefix=$default_prefix-fat
+[ "$fat" = yes ] && default_prefix=$default_prefix-$fat_revision
 [ "$target" = mingw32 ] && default_prefix=${RAVLO_GMP_MINGW32:-$default_prefix}
 prefix=${2:-$default_prefix}
 jobs=${JOBS:-$(nproc)}
@@ -41,7 +45,9 @@ cached() {
   have_cache && { [ -z "$version" ] || [ "$(cat "$stamp" 2>/dev/null)" = "$version" ]; }
 }
 
+recipe() { if [ "$fat" = yes ]; then echo "$1 $fat_revision"; else echo "$1"; fi; }
 version=$(source_version)
+[ -z "$version" ] || version=$(recipe "$version")
 if cached; then
   echo "build-gmp: cached GMP $(cat "$stamp" 2>/dev/null) for $target in $prefix"
   exit 0
@@ -80,6 +86,7 @@ SRC
   apt-get update -qq
   version=$(source_version)
   [ -n "$version" ] || { echo "build-gmp: apt offers no source package gmp" >&2; exit 1; }
+  version=$(recipe "$version")
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ravlo-gmp.XXXXXX")
@@ -87,8 +94,18 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ravlo-gmp.XXXXXX")
 staging=$(mktemp -d "$prefix.new.XXXXXX")
 trap 'rm -rf "$work" "$staging"' EXIT
 echo "build-gmp: GMP $version for $target into $prefix"
-(cd "$work" && apt-get source -qq -o APT::Sandbox::User=root "gmp=$version" >/dev/null)
+(cd "$work" && apt-get source -qq -o APT::Sandbox::User=root "gmp=${version%% *}" >/dev/null)
 src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'gmp-*' | head -1)
+
+# GMP 6.2.1's fat start-up knows CPUs up to Zen 3 and Kaby Lake and gives
+# newer ones its generic x86 code (AMD) or the p6 code (Intel), and a fat
+# build never takes mpn_mod_1s_4p for a remainder by one limb. The patch
+# gives a newer AMD family the Zen code and a newer Intel family-6 model the
+# Sandy Bridge code, each only when cpuid says it has the MMX and SSE2 that
+# code needs, and gives mpn_mod_1 the sizes tuned for p6.
+if [ "$fat" = yes ]; then
+  patch -d "$src" -p1 --quiet < "$(dirname "$0")/gmp-fat-cpus.patch"
+fi
 
 # Debian's source drops doc/, which configure still lists; a stand-in whose
 # targets do nothing lets make pass through it.
