@@ -3,9 +3,10 @@
 // was: the shell checks the counts it can check before the call (shifts,
 // precisions, texts), and an operation whose result may be large (see
 // sizes.h) runs on a copy of its left operand, so that a result still equal
-// to it where it had to change shows the refusal. Which bound it was comes
-// from the shell's copy of them (bounds.h); below all of them, the plug-in
-// ran out of memory.
+// to it where it had to change shows the refusal; a bound that a result
+// cannot show (a quotient may equal its operand) is checked before the call.
+// Which bound it was comes from the plug-in's own numbers (bounds.h); below
+// all of them, the plug-in ran out of memory.
 #include <cstring>
 #include <string>
 
@@ -331,7 +332,7 @@ std::string Runner::noText(const Value& v, int32_t radix) {
   if (c.family == Family::fraction)
     reasons += "; or parts " + pastBound(bounds::gcd_bits, "the gcd bound") + " not in lowest terms" +
                (linear ? "" : ", or " + pastBound(bounds::radix_text_bits, "the radix text bound") + in_radix);
-  if (c.family == Family::floating)
+  if (c.family == Family::floating && !linear)
     reasons += "; or digits " + pastBound(bounds::float_text_bits, "the float text bound") + in_radix;
   return what + " (" + reasons + ")";
 }
