@@ -122,6 +122,18 @@ bool Runner::below(ZOM_Object* o, uint64_t k) {
   return bridge_.operate(o, Op::lt, scale->plus) && bridge_.operate(o, Op::gt, scale->minus);
 }
 
+bool Runner::atLeastPower(ZOM_Object* o, uint64_t k) {
+  // On a copy shifted right by k: nothing as large as 2^k stays cached.
+  ZOM_Object* shifted = bigint_ ? bridge_.make(*bigint_) : nullptr;
+  if (!shifted) return false;
+  bridge_.operate(shifted, Op::assign, o);
+  if (bridge_.operate(shifted, Op::lt, int32_t{0})) bridge_.operate(shifted, Op::negate, int32_t{0});
+  bridge_.operate(shifted, Op::shr, static_cast<int32_t>(k));
+  bool larger = bridge_.operate(shifted, Op::ne, int32_t{0}) != 0;
+  bridge_.destroy(shifted);
+  return larger;
+}
+
 uint64_t Runner::powerAbove(ZOM_Object* integer) {
   // Powers of two from half the watched size up, as far as a sixteenfold of
   // it (or the size limit): past that the operations cost far more than the
@@ -236,8 +248,8 @@ void Runner::checkBeforeCall(const Pos& p, Op op, const ClassInfo& c, Value& a, 
                   pastBound(bounds::float_product_bits, "the float product bound"));
   }
   if (c.family == Family::integer && (op == Op::div || op == Op::mod) && by_object && a.kind == Kind::object &&
-      classOf(b).family == Family::integer && !below(b.obj, bounds::word_bits) &&
-      !below(a.obj, bounds::int_division_bits))
+      classOf(b).family == Family::integer && bitsOf(a) > bounds::int_division_bits &&
+      !below(b.obj, bounds::word_bits) && atLeastPower(a.obj, bounds::int_division_bits))
     // A quotient may equal its left operand: the size decides, as it does
     // for the plug-in (a divisor of one word divides at any size).
     fail(p, std::string(operationName(op)) + " refused: the dividend is " +
@@ -326,7 +338,7 @@ std::string Runner::noText(const Value& v, int32_t radix) {
   bool linear = radix > 0 && (radix & (radix - 1)) == 0;
   std::string what = c.name + " gave no text";
   std::string in_radix = " in radix " + std::to_string(radix);
-  if (c.family == Family::integer && !linear && radix >= 2 && radix <= 62 && !below(v.obj, bounds::radix_text_bits))
+  if (c.family == Family::integer && !linear && radix >= 2 && radix <= 62 && atLeastPower(v.obj, bounds::radix_text_bits))
     return what + in_radix + ": " + pastBound(bounds::radix_text_bits, "the radix text bound");
   std::string reasons = "a radix without digits, or a text too long for a string";
   if (c.family == Family::fraction)

@@ -126,6 +126,9 @@ class Runner {
   uint64_t powerAbove(ZOM_Object* integer);
   // Whether |o| < 2^k, o a BigInt.
   bool below(ZOM_Object* o, uint64_t k);
+  // Whether |o| >= 2^k, o a BigInt, for a k at a bound: at the cost of a
+  // copy of o, where below() would keep a number of k bits.
+  bool atLeastPower(ZOM_Object* o, uint64_t k);
   // A large `a op b` in class c into t, on a copy of a, then checked for a
   // refusal (the result left as a where it had to change).
   void guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Value& b, Value& t, uint64_t estimate);

@@ -315,7 +315,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"x = BigInt(1) << 402653200\ny = x / ((BigInt(1) << 64) + 1)",
        "quotient refused: the dividend is past the integer division bound of " INT_DIVISION_BOUND
        " bits, for a divisor of more than one word", 2, 7},
-      {"x = -(BigInt(1) << 402653200)\nx %= BigInt(1) << 100",
+      {"x = -(BigInt(1) << 402653184)\nx %= BigInt(1) << 100",
        "remainder refused: the dividend is past the integer division bound of " INT_DIVISION_BOUND
        " bits, for a divisor of more than one word", 2, 3},
 #if UINTPTR_MAX <= 0xFFFFFFFFu
