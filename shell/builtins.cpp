@@ -55,7 +55,7 @@ void Runner::builtin(const Expr& e, Value& t) {
       if (base != 10 && c->set_base) bridge_.callInt(v.obj, *c->set_base, 10);
       const char* text = bridge_.toText(v.obj, text_);
       if (base != 10 && c->set_base) bridge_.callInt(v.obj, *c->set_base, base);
-      if (!text) fail(e.args[0]->pos, "this BigInt gave no text (a text too long for a string)");
+      if (!text) fail(e.args[0]->pos, noText(v, 10));
       payText(e.pos, text);
       int32_t count = 0;
       for (const char* q = text; *q; ++q) count += *q >= '0' && *q <= '9';

@@ -500,7 +500,8 @@ Real realOfFloat(MathClasses& m, ZOM_Object* f) {
   if (br.operate(f, Op::eq, int32_t{0})) return Real{Z(m), Z(m, 1), 0};
   int32_t prec = precisionOf(m, f);
   if (static_cast<uint64_t>(prec) + 4 * word_bits > max_part_bits)
-    m.fail("a BigFloat of more than 2^28 bits of precision is beyond the part bound of its exact value");
+    m.fail("a BigFloat of more than " + std::to_string(max_part_bits - 4 * word_bits) +
+           " bits of precision is beyond the part bound of its exact value");
   bool negative = br.operate(f, Op::lt, int32_t{0}) != 0;
   ZOM_Object* a = m.make(m.bigfloat, "BigFloat");
   struct Guard {

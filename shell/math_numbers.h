@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "interface/number_bounds.h"
 #include "shell/diagnostics.h"
 
 class ZOM_Object;
@@ -18,12 +19,10 @@ struct ClassInfo;
 struct Method;
 
 // The plug-in's word size: sizes at the bounds are counted in whole words.
-constexpr uint32_t word_bits = sizeof(void*) * 8;
-// The bounds of docs/reference.md ("Bounds"), which the plug-in enforces by
-// refusing silently; the library refuses first, with an error.
-constexpr uint64_t max_result_bits = uint64_t{1} << 29;
-constexpr uint64_t max_gcd_bits = uint64_t{1} << 25;
-constexpr uint64_t max_part_bits = uint64_t{1} << 28;
+// The bounds (max_result_bits, max_gcd_bits, max_part_bits) are the
+// plug-in's, which it enforces by refusing silently; the library refuses
+// first, with an error.
+constexpr uint32_t word_bits = static_cast<uint32_t>(number_word_bits);
 
 // The classes and methods the library uses, found once, and the place of
 // the call being run, where every error of the library points.

@@ -121,6 +121,9 @@ void Runner::objectPower(const Pos& p, Value& a, int64_t e, Value& t) {
     // as two products.
     uint64_t division = negative ? 2 : 1;
     uint64_t products = (n > 1 ? bitLength(n) - 1 + (popCount(n) - 1) * division : 0) + (negative ? 2 : 0);
+    if (products > 0 && precision > bounds::float_product_bits)
+      fail(p, "power refused: a product at a precision of " + std::to_string(precision) +
+                  " bits, past the float product bound of " + std::to_string(bounds::float_product_bits) + " bits");
     if (products > 1 && precision * products > bounds::result_bits)
       fail(p, "power refused: " + std::to_string(products) + " products at a precision of " + std::to_string(precision) +
                   " bits take longer than one at the bound of " + std::to_string(bounds::result_bits) + " bits");

@@ -3,9 +3,11 @@
 // was: the shell checks the counts it can check before the call (shifts,
 // precisions, texts), and an operation whose result may be large (see
 // sizes.h) runs on a copy of its left operand, so that a result still equal
-// to it where it had to change shows the refusal. Which bound it was comes
-// from the shell's copy of them (bounds.h); below all of them, the plug-in
-// ran out of memory.
+// to it where it had to change shows the refusal; a bound that a result
+// cannot show (a quotient may equal its operand) is checked before the call.
+// Which bound it was comes from the plug-in's own numbers (bounds.h); below
+// all of them, the plug-in ran out of memory.
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -29,6 +31,7 @@ const char* operationName(Op op) {
     case Op::sub: return "difference";
     case Op::mul: return "product";
     case Op::div: return "quotient";
+    case Op::mod: return "remainder";
     case Op::shl:
     case Op::shr: return "shift";
     default: return "operation";
@@ -58,6 +61,11 @@ uint64_t digitBits(int32_t radix) {
 }
 
 }  // namespace
+
+std::string outOfMemory() {
+  // The plug-in refuses past its budget as where the heap gives no more.
+  return "out of memory (the budget of live numbers is " + number(bounds::memory_bytes) + " bytes)";
+}
 
 uint64_t textBits(const Value& v) { return std::strlen(Bridge::stringText(v.obj)) * 6; }
 
@@ -113,6 +121,18 @@ bool Runner::below(ZOM_Object* o, uint64_t k) {
     scale = &scales_.back();
   }
   return bridge_.operate(o, Op::lt, scale->plus) && bridge_.operate(o, Op::gt, scale->minus);
+}
+
+bool Runner::atLeastPower(ZOM_Object* o, uint64_t k) {
+  // On a copy shifted right by k: nothing as large as 2^k stays cached.
+  ZOM_Object* shifted = bigint_ ? bridge_.make(*bigint_) : nullptr;
+  if (!shifted) return false;
+  bridge_.operate(shifted, Op::assign, o);
+  if (bridge_.operate(shifted, Op::lt, int32_t{0})) bridge_.operate(shifted, Op::negate, int32_t{0});
+  bridge_.operate(shifted, Op::shr, static_cast<int32_t>(k));
+  bool larger = bridge_.operate(shifted, Op::ne, int32_t{0}) != 0;
+  bridge_.destroy(shifted);
+  return larger;
 }
 
 uint64_t Runner::powerAbove(ZOM_Object* integer) {
@@ -206,7 +226,36 @@ std::string Runner::refusal(const ClassInfo& c, Op op, const Value& a, const Val
       break;
     case Family::other: break;
   }
-  return what + "out of memory";
+  return what + outOfMemory();
+}
+
+void Runner::checkBeforeCall(const Pos& p, Op op, const ClassInfo& c, Value& a, Value& b) {
+  bool by_object = b.kind == Kind::object;
+  if (c.family == Family::floating && ((op == Op::div && by_object) || (op == Op::mul && b.kind != Kind::integer))) {
+    // Division and a product by more than a word are bounded by the
+    // precision, which the result takes from both.
+    uint64_t precision = 0;
+    for (Value* v : {&a, &b}) {
+      if (v->kind != Kind::object || classOf(*v).family != Family::floating) continue;
+      setBits(*v, unknown_bits);
+      measure(*v);
+      precision = larger(precision, bitsOf(*v));
+    }
+    if (op == Op::div && precision > bounds::division_bits)
+      fail(p, "division refused: a precision of " + number(precision) + " bits, " +
+                  pastBound(bounds::division_bits, "the division bound"));
+    if (op == Op::mul && precision > bounds::float_product_bits)
+      fail(p, "product refused: a precision of " + number(precision) + " bits, " +
+                  pastBound(bounds::float_product_bits, "the float product bound"));
+  }
+  if (c.family == Family::integer && (op == Op::div || op == Op::mod) && by_object && a.kind == Kind::object &&
+      classOf(b).family == Family::integer && bitsOf(a) > bounds::int_division_bits &&
+      !below(b.obj, bounds::word_bits) && atLeastPower(a.obj, bounds::int_division_bits))
+    // A quotient may equal its left operand: the size decides, as it does
+    // for the plug-in (a divisor of one word divides at any size).
+    fail(p, std::string(operationName(op)) + " refused: the dividend is " +
+                pastBound(bounds::int_division_bits, "the integer division bound") +
+                ", for a divisor of more than one word");
 }
 
 void Runner::guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Value& b, Value& t, uint64_t bits) {
@@ -216,19 +265,7 @@ void Runner::guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Va
     if (grows && bits > size_limit_) failLimit(p, operationName(op), bits);
     paySize(p, larger(bits, larger(sizeOf(a), sizeOf(b))));
   }
-  if (c.family == Family::floating && op == Op::div && b.kind == Kind::object) {
-    // Division is bounded by the precision, which the result takes from both.
-    uint64_t precision = 0;
-    for (Value* v : {&a, &b}) {
-      if (v->kind != Kind::object || classOf(*v).family != Family::floating) continue;
-      setBits(*v, unknown_bits);
-      measure(*v);
-      precision = larger(precision, bitsOf(*v));
-    }
-    if (precision > bounds::division_bits)
-      fail(p, "division refused: a precision of " + number(precision) + " bits, " +
-                  pastBound(bounds::division_bits, "the division bound"));
-  }
+  checkBeforeCall(p, op, c, a, b);
   ZOM_Object* o = prepare(t, c, &a, &b, p);
   apply(o, Op::assign, a);
   t.kind = Kind::object;
@@ -245,7 +282,7 @@ void Runner::guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Va
 }
 
 void Runner::checkCopy(const Pos& p, const Value& dst, const Value& src) {
-  if (!bridge_.operate(dst.obj, Op::eq, src.obj)) fail(p, "copy refused: out of memory");
+  if (!bridge_.operate(dst.obj, Op::eq, src.obj)) fail(p, "copy refused: " + outOfMemory());
 }
 
 void Runner::checkLimit(const Pos& p, Value& v) {
@@ -295,6 +332,24 @@ void Runner::assignText(const Expr& e, const ClassInfo& c, ZOM_Object* o, const 
   if (answer.kind == Answer::Kind::integer && answer.i == 0) fail(e.args[0]->pos, textRefusal(c, o, text));
 }
 
+std::string Runner::noText(const Value& v, int32_t radix) {
+  const ClassInfo& c = classOf(v);
+  if (radix == 0) radix = c.get_base ? bridge_.callInt(v.obj, *c.get_base, 0) : 10;
+  if (radix < 0) radix = -radix;
+  bool linear = radix > 0 && (radix & (radix - 1)) == 0;
+  std::string what = c.name + " gave no text";
+  std::string in_radix = " in radix " + std::to_string(radix);
+  if (c.family == Family::integer && !linear && radix >= 2 && radix <= 62 && atLeastPower(v.obj, bounds::radix_text_bits))
+    return what + in_radix + ": " + pastBound(bounds::radix_text_bits, "the radix text bound");
+  std::string reasons = "a radix without digits, or a text too long for a string";
+  if (c.family == Family::fraction)
+    reasons += "; or parts " + pastBound(bounds::gcd_bits, "the gcd bound") + " not in lowest terms" +
+               (linear ? "" : ", or " + pastBound(bounds::radix_text_bits, "the radix text bound") + in_radix);
+  if (c.family == Family::floating && !linear)
+    reasons += "; or digits " + pastBound(bounds::float_text_bits, "the float text bound") + in_radix;
+  return what + " (" + reasons + ")";
+}
+
 std::string Runner::textRefusal(const ClassInfo& c, ZOM_Object* o, const std::string& text) {
   int32_t radix = c.get_base ? bridge_.callInt(o, *c.get_base, 0) : 10;
   std::string what = c.name + " refused the text " + shown(text) + ": ";
@@ -304,6 +359,12 @@ std::string Runner::textRefusal(const ClassInfo& c, ZOM_Object* o, const std::st
   if (c.family == Family::fraction && slash != std::string::npos && slash + 1 < text.size() &&
       text.find_first_not_of('0', slash + 1) == std::string::npos)
     return what + "a zero denominator";
+  int32_t magnitude = radix < 0 ? -radix : radix;
+  bool linear = magnitude > 0 && (magnitude & (magnitude - 1)) == 0;
+  if (!linear && magnitude >= 2 && static_cast<double>(text.size()) * std::log2(static_cast<double>(magnitude)) >
+                     static_cast<double>(bounds::radix_text_bits))
+    return what + number(text.size()) + " digits in radix " + std::to_string(magnitude) + ", " +
+           pastBound(bounds::radix_text_bits, "the radix text bound");
   if (c.family == Family::fraction && text.size() * digitBits(radix) > bounds::gcd_bits)
     return what + "its parts may hold up to " + number(text.size() * digitBits(radix)) + " bits together, " +
            pastBound(bounds::gcd_bits, "the gcd bound");
@@ -315,9 +376,10 @@ std::string Runner::textRefusal(const ClassInfo& c, ZOM_Object* o, const std::st
     int32_t precision = 0;
     for (const ClassInfo::Setting& s : c.settings)
       if (s.get->name == "getPrecision") precision = bridge_.callInt(o, *s.get, 0);
-    if (static_cast<uint64_t>(precision) > bounds::division_bits && text.find_first_of(".-") != std::string::npos)
-      return what + "a fraction of digits at a precision of " + number(static_cast<uint64_t>(precision)) + " bits, " +
-             pastBound(bounds::division_bits, "the division bound");
+    if (static_cast<uint64_t>(precision) > bounds::text_power_bits &&
+        text.find_first_of(magnitude > 10 ? ".@" : ".eE@") != std::string::npos)
+      return what + "a power of the radix at a precision of " + number(static_cast<uint64_t>(precision)) + " bits, " +
+             pastBound(bounds::text_power_bits, "the text power bound");
     if (text.find_first_of(radix > 10 ? "@" : "eE@") != std::string::npos)
       reason += ", or an exponent past the range of 2^29 bits";
   }

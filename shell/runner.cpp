@@ -234,7 +234,7 @@ bool Runner::truth(const Expr& e, Value& v) {
 
 const char* Runner::objectText(const Value& v, const Pos& p) {
   const char* text = bridge_.toText(v.obj, text_);
-  if (!text) fail(p, classOf(v).name + " gave no text (a radix without digits, or a text too long for a string)");
+  if (!text) fail(p, noText(v));
   payText(p, text);
   return text;
 }
@@ -452,7 +452,7 @@ void Runner::intBinary(const Pos& p, Op op, int32_t a, int32_t b, Value& t) {
         bridge_.operate(o, Op::shl, b);
         t.kind = Kind::object;
         setBits(t, bits);
-        if (bits > watch_bits_ && bridge_.operate(o, Op::eq, a)) fail(p, "shift refused: out of memory");
+        if (bits > watch_bits_ && bridge_.operate(o, Op::eq, a)) fail(p, "shift refused: " + outOfMemory());
         return;
       }
       break;

@@ -26,6 +26,9 @@ class Bridge;
 struct ClassInfo;
 struct MathClasses;
 
+// The reason of a refusal below every other bound.
+std::string outOfMemory();
+
 class Runner {
  public:
   // `step_limit`: the steps one run may take (0: no limit); `size_limit`:
@@ -120,9 +123,15 @@ class Runner {
   uint64_t powerAbove(ZOM_Object* integer);
   // Whether |o| < 2^k, o a BigInt.
   bool below(ZOM_Object* o, uint64_t k);
+  // Whether |o| >= 2^k, o a BigInt, for a k at a bound: at the cost of a
+  // copy of o, where below() would keep a number of k bits.
+  bool atLeastPower(ZOM_Object* o, uint64_t k);
   // A large `a op b` in class c into t, on a copy of a, then checked for a
   // refusal (the result left as a where it had to change).
   void guardedBinary(const Pos& p, Op op, const ClassInfo& c, Value& a, Value& b, Value& t, uint64_t estimate);
+  // The bounds of a large `a op b` that the result cannot show: a precision
+  // past a BigFloat's division or product bound, a BigInt's quotient.
+  void checkBeforeCall(const Pos& p, Op op, const ClassInfo& c, Value& a, Value& b);
   bool leftAlone(Family f, Op op, const Value& a, const Value& b);
   std::string refusal(const ClassInfo& c, Op op, const Value& a, const Value& b, uint64_t estimate) const;
   // A large copy that did not take.
@@ -133,6 +142,9 @@ class Runner {
   // text an error.
   void assignText(const Expr& e, const ClassInfo& c, ZOM_Object* o, const Value& text);
   std::string textRefusal(const ClassInfo& c, ZOM_Object* o, const std::string& text);
+  // Why an object gave no text form in `radix` (0: its own): the bound it
+  // is past, where the shell can tell, or what it may be.
+  std::string noText(const Value& v, int32_t radix = 0);
   // Under a size limit: after a method, a number past it is an error.
   void checkLimit(const Pos& p, Value& v);
   [[noreturn]] void failLimit(const Pos& p, const char* what, uint64_t bits);

@@ -22,6 +22,26 @@
 #include "shell/shell.h"
 #include "tests/fuzz/shell_fuzz_limits.h"
 
+// The plug-in's bounds on this build, as the messages name them (figures
+// from docs/reference.md, Bounds and Time bounds, written out per word size).
+#if UINTPTR_MAX > 0xFFFFFFFFu
+#define GCD_BOUND "33554432"
+#define PART_BOUND "268435456"
+#define DIVISION_BOUND "268435456"
+#define INT_DIVISION_BOUND "402653184"
+#define TEXT_POWER_BOUND "134217728"
+#define FLOAT_OF_PARTS "268435200"
+#define GCD_POWER "2^25"
+#else
+#define GCD_BOUND "16777216"
+#define PART_BOUND "134217728"
+#define DIVISION_BOUND "100663296"
+#define INT_DIVISION_BOUND "201326592"
+#define TEXT_POWER_BOUND "50331648"
+#define FLOAT_OF_PARTS "134217600"
+#define GCD_POWER "2^24"
+#endif
+
 namespace {
 
 struct Outcome {
@@ -161,6 +181,8 @@ TEST(ShellLanguage, ScriptsPrintWhatTheyCompute) {
       {"fn id(v) { return v }\na = BigInt(1)\nb = id(a)\nb += 1\nc = (a + 0) * 5 + 1\nprint a, b, c", "1 2 6\n"},
       {"fn fact(n) { if n < 2 { return BigInt(1) } return n * fact(n - 1) }\nprint digits(fact(1000))", "2568\n"},
       {"fn p(a,\n b) {\n return a +\n b }\nprint p(\n1,\n2)", "3\n"},
+      // a quotient by a one-word divisor at any size
+      {"x = BigInt(1) << 402653200\ny = x / (BigInt(1) << 20)\nprint y == BigInt(1) << 402653180", "1\n"},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.source);
@@ -226,14 +248,19 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print (BigInt(1) << 100) ** 6000000",
        "power refused: the result would have 600000001 bits, past the bound of 536870912 bits", 1, 26},
       {"print 3 ** -22000000",
-       "power refused: the parts together would have 34869176 bits, past the gcd bound of 33554432 bits", 1, 9},
+       "power refused: the parts together would have 34869176 bits, past the gcd bound of " GCD_BOUND " bits", 1, 9},
       {"print BigRat(\"5/3\") ** 12000000",
-       "power refused: the parts together would have 46882688 bits, past the gcd bound of 33554432 bits", 1, 21},
+       "power refused: the parts together would have 46882688 bits, past the gcd bound of " GCD_BOUND " bits", 1, 21},
       {"x = BigFloat(1, 268435456)\ny = x ** 5",
+#if UINTPTR_MAX > 0xFFFFFFFFu
        "power refused: 3 products at a precision of 268435456 bits take longer than one at the bound of 536870912 bits",
+#else
+       "power refused: a product at a precision of 268435456 bits, past the float product bound of 201326592 bits",
+#endif
        2, 7},
       {"x = BigFloat(3, 268435520)\ny = x ** -1",
-       "power refused: a negative power divides, at a precision of 268435520 bits, past the division bound of 268435456 bits", 2, 7},
+       "power refused: a negative power divides, at a precision of 268435520 bits, past the division bound of " DIVISION_BOUND
+       " bits", 2, 7},
       {"print BigFloat(3) ** 400000000", "power refused: the result would leave the exponent range of 2^29 bits", 1, 19},
       {"print BigFloat(0.25) ** 300000000", "power refused: the result would leave the exponent range of 2^29 bits", 1, 22},
       // a double meets an object: arithmetic only, and only with a finite value
@@ -271,7 +298,8 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print BigFloat(\"1e-536870911\", 64)",
        "BigFloat refused the text \"1e-536870911\": not a number in radix 10, or an exponent past the range of 2^29 bits", 1, 16},
       {"y = BigFloat(\"0.5\", 268435520)",
-       "BigFloat refused the text \"0.5\": a fraction of digits at a precision of 268435520 bits, past the division bound of 268435456 bits",
+       "BigFloat refused the text \"0.5\": a power of the radix at a precision of 268435520 bits, past the text power bound "
+       "of " TEXT_POWER_BOUND " bits",
        1, 14},
       {"print 1 << 2147483647", "shift refused: the result would have 2147483648 bits, past the bound of 536870912 bits", 1, 9},
       {"print 3 << 536870911", "shift refused: the result would have 536870913 bits, past the bound of 536870912 bits", 1, 9},
@@ -279,7 +307,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"x = BigInt(10)\ny = x >> -1", "negative shift count", 2, 7},
       {"x = BigRat(3)\nx >>= -2", "negative shift count", 2, 3},
       {"x = BigInt(3) << 2147483647", "shift count 2147483647 refused: past the bound of 536870912 bits", 1, 15},
-      {"x = BigRat(3) << 268435457", "shift count 268435457 refused: past the bound of 268435456 bits", 1, 15},
+      {"x = BigRat(3) << 268435457", "shift count 268435457 refused: past the bound of " PART_BOUND " bits", 1, 15},
       {"x = BigInt(1) << 536870000\ny = x << 1000",
        "shift refused: the result would be past the bound of 536870912 bits", 2, 7},
       {"x = BigInt(1) << 268435500\nx *= x", "product refused: the operands together are past the bound of 536870912 bits", 2, 3},
@@ -290,10 +318,28 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
        "product refused: the parts together are past the gcd bound of 33554432 bits", 2, 20},
       {"x = BigInt(1) << 268435500\ny = -x * (x + 1)",
        "product refused: the operands together are past the bound of 536870912 bits", 2, 8},
+      // a BigInt quotient or remainder by more than a word, past the integer division bound
+      {"x = BigInt(1) << 402653200\ny = x / ((BigInt(1) << 64) + 1)",
+       "quotient refused: the dividend is past the integer division bound of " INT_DIVISION_BOUND
+       " bits, for a divisor of more than one word", 2, 7},
+      {"x = -(BigInt(1) << 402653184)\nx %= BigInt(1) << 100",
+       "remainder refused: the dividend is past the integer division bound of " INT_DIVISION_BOUND
+       " bits, for a divisor of more than one word", 2, 3},
+#if UINTPTR_MAX <= 0xFFFFFFFFu
+      // bounds that lie below the precision and size bounds on 32-bit words only
+      {"x = BigFloat(3, 201326656)\ny = x * x",
+       "product refused: a precision of 201326656 bits, past the float product bound of 201326592 bits", 2, 7},
+      {"x = BigFloat(3, 201326656)\nx *= 1.5", "product refused: a precision of 201326656 bits, past the float product bound of 201326592 bits", 2, 3},
+      {"x = BigFloat(3, 201326656)\ny = x ** 2",
+       "power refused: a product at a precision of 201326656 bits, past the float product bound of 201326592 bits", 2, 7},
+      {"x = BigInt(1) << 25165824\nprint x", "BigInt gave no text in radix 10: past the radix text bound of 25165824 bits", 2, 7},
+      {"x = BigInt(1) << 25165824\nx.setBase(16)\nprint digits(x)",
+       "BigInt gave no text in radix 10: past the radix text bound of 25165824 bits", 3, 14},
+#endif
       {"x = BigFloat(1) << 2147483647", "shift count 2147483647 refused: past the exponent range of 2^29 bits", 1, 17},
       {"x = BigFloat(1) << 536870912", "shift refused: the result would leave the exponent range of 2^29 bits", 1, 17},
       {"x = BigFloat(1, 268435520)\nx /= BigFloat(3)",
-       "division refused: a precision of 268435520 bits, past the division bound of 268435456 bits", 2, 3},
+       "division refused: a precision of 268435520 bits, past the division bound of " DIVISION_BOUND " bits", 2, 3},
       // the math library: domains, kinds and bounds, at the argument
       {"print sqrt(-1)", "sqrt() of a negative number", 1, 12},
       {"print log(0)", "log() of 0", 1, 11},
@@ -312,7 +358,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print binomial(-1, 2)", "binomial(n, k) is defined for n and k of 0 and above", 1, 7},
       {"print binomial(3000000, 1500000)", "binomial(n, k) takes min(k, n - k) up to 200000 (a time bound)", 1, 7},
       {"x = BigInt(1) << 20000000\nprint gcd(x, x + 1)",
-       "gcd() works within the gcd bound: the two numbers may hold 2^25 bits together", 2, 7},
+       "gcd() works within the gcd bound: the two numbers may hold " GCD_POWER " bits together", 2, 7},
       {"print isprime((BigInt(1) << 5000) + 1)", "isprime() tests numbers of up to 2^12 bits", 1, 35},
       {"print exp(1e9)", "exp() of this argument lies beyond a BigFloat's exponent range (2^29 bits)", 1, 11},
       {"print sqrt(2, 0)", "the precision must be at least 1 bit", 1, 15},
@@ -326,7 +372,7 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"print sqrt(\"a\")", "sqrt() takes a number, not a string", 1, 12},
       {"print pi(2.5)", "the precision is an int number of bits, not a double", 1, 10},
       {"print num(BigFloat(1, 300000000))",
-       "a BigFloat of more than 2^28 bits of precision is beyond the part bound of its exact value", 1, 11},
+       "a BigFloat of more than " FLOAT_OF_PARTS " bits of precision is beyond the part bound of its exact value", 1, 11},
       {"print min(1)", "min() takes 2 arguments, given 1", 1, 7},
       {"print sqrt(1, 2, 3)", "sqrt() takes 1 or 2 arguments, given 3", 1, 7},
   };
@@ -346,6 +392,21 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
     EXPECT_EQ(caret - line_start, c.column - 1 + 2);
   }
 }
+
+#if UINTPTR_MAX <= 0xFFFFFFFFu
+TEST(ShellLanguage, AMemoryRefusalNamesTheBudget) {
+  // Copies of a 64 MiB number, held in variables, until the 1 GiB of live
+  // numbers a 32-bit build grants is spent (or the heap gives out first).
+  std::string source = "x = BigInt(1) << 536870000\n";
+  for (int i = 1; i <= 24; ++i) source += "v" + std::to_string(i) + " = x + " + std::to_string(i) + "\n";
+  source += "print 0\n";
+  Outcome o = runScript(source);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_NE(o.err.find(" refused: out of memory (the budget of live numbers is 1073741824 bytes)\n"), std::string::npos)
+      << o.err;
+}
+#endif
 
 TEST(ShellLanguage, ALiteralPastTheTextBoundIsAnError) {
   // 20,000,000 digits: more than a text may hold (16,777,215 bytes with its zero).
