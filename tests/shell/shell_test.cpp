@@ -313,9 +313,9 @@ TEST(ShellLanguage, ErrorsNameTheirPlace) {
       {"x = BigInt(1) << 268435500\nx *= x", "product refused: the operands together are past the bound of 536870912 bits", 2, 3},
       // sizes that grow in place, by an int and by the value itself, until a product passes a bound
       {"q = BigRat(1)\nfor i in 0..20000 { q /= 2147483647 }\nfor i in 0..6 { q *= q }",
-       "product refused: the parts together are past the gcd bound of 33554432 bits", 3, 19},
+       "product refused: the parts together are past the gcd bound of " GCD_BOUND " bits", 3, 19},
       {"q = BigRat(1) / 3\nfor i in 0..30 { q *= q }",
-       "product refused: the parts together are past the gcd bound of 33554432 bits", 2, 20},
+       "product refused: the parts together are past the gcd bound of " GCD_BOUND " bits", 2, 20},
       {"x = BigInt(1) << 268435500\ny = -x * (x + 1)",
        "product refused: the operands together are past the bound of 536870912 bits", 2, 8},
       // a BigInt quotient or remainder by more than a word, past the integer division bound
