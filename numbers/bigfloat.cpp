@@ -279,12 +279,7 @@ uint32_t BigFloat::zomToString(ZOM_String* s) {
     releaseText(aside);
     return 0;
   }
-  if (aside) {
-    std::memcpy(text + 1, aside, std::strlen(aside) + 1);
-    releaseText(aside);
-  } else {
-    mpf_get_str(text + 1, &exponent, string_base, static_cast<size_t>(n), value);
-  }
+  if (!moveText(text + 1, aside)) mpf_get_str(text + 1, &exponent, string_base, static_cast<size_t>(n), value);
   if (text[1] == 0) {
     std::memcpy(text, "0.", 2);
     return closeText(&fill, 2);

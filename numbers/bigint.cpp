@@ -169,12 +169,7 @@ uint32_t BigInt::zomToString(ZOM_String* s) {
     releaseText(digits_aside);
     return 0;
   }
-  if (digits_aside) {
-    std::memcpy(text, digits_aside, std::strlen(digits_aside) + 1);
-    releaseText(digits_aside);
-  } else {
-    mpz_get_str(text, string_base, value);
-  }
+  if (!moveText(text, digits_aside)) mpz_get_str(text, string_base, value);
   // GMP wrote the last estimated digit, or its zero when the estimate was
   // one too many.
   size_t end = (mpz_sgn(value) < 0 ? 1 : 0) + digits;

@@ -241,12 +241,7 @@ uint32_t BigRat::zomToString(ZOM_String* text) {
     releaseText(aside);
     return 0;
   }
-  if (aside) {
-    std::memcpy(buffer, aside, std::strlen(aside) + 1);
-    releaseText(aside);
-  } else {
-    mpq_get_str(buffer, string_base, value);
-  }
+  if (!moveText(buffer, aside)) mpq_get_str(buffer, string_base, value);
   return closeText(&fill, static_cast<uint32_t>(std::strlen(buffer)));
 }
 

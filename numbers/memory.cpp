@@ -206,6 +206,14 @@ void releaseText(char* text) {
   if (text) release(text, std::strlen(text) + 1);
 }
 
+bool moveText(char* target, char* aside) {
+  if (!aside) return false;
+  size_t bytes = std::strlen(aside) + 1;
+  std::memcpy(target, aside, bytes);
+  release(aside, bytes);
+  return true;
+}
+
 // After a refusal the scratch value's parts may point at limbs that are
 // gone (released by the refusal, or by GMP itself: mpz_mul releases its
 // destination's limbs before it allocates new ones), may have exchanged

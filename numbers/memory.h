@@ -105,6 +105,10 @@ __attribute__((noinline)) bool guarded(Body&& body) {
 // a null buffer); null is nothing.
 void releaseText(char* text);
 
+// Copies a text made aside, its zero included, to `target` and releases it;
+// false when there is none, and the caller writes the text in place.
+bool moveText(char* target, char* aside);
+
 // After a refusal: empties a scratch value (no limbs, value 0), from its
 // fields as they were when the operation began, releasing the limbs it still
 // has once each. GMP may have left it pointing at limbs that are gone, with

@@ -61,6 +61,10 @@ struct BuiltinInfo {
   const char* help = nullptr;
   size_t most = 0;  // the most arguments, when optional ones follow `args`
 };
+// How the BigFloat functions choose their precision, for their help lines.
+#define AT_PRECISION \
+  ", rounded to nearest at x's precision (a BigFloat's\nown, else 64 bits) or at bits"
+
 const BuiltinInfo builtins[] = {
     {"save", Builtin::save, 2,
      "save(f, path): writes the BigFloat f to the file path as its stream record; the file is\n"
@@ -91,26 +95,21 @@ const BuiltinInfo builtins[] = {
     {"num", Builtin::num, 1, "num(x): the numerator of x in lowest terms"},
     {"den", Builtin::den, 1, "den(x): the denominator of x in lowest terms, above 0"},
     {"sqrt", Builtin::sqrt, 1,
-     "sqrt(x[, bits]): the square root as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
-     "own, else 64 bits) or at bits", 2},
+     "sqrt(x[, bits]): the square root as a BigFloat" AT_PRECISION, 2},
     {"exp", Builtin::exp, 1,
-     "exp(x[, bits]): e to the power x as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
-     "own, else 64 bits) or at bits", 2},
+     "exp(x[, bits]): e to the power x as a BigFloat" AT_PRECISION, 2},
     {"log", Builtin::log, 1,
-     "log(x[, bits]): the natural logarithm as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
-     "own, else 64 bits) or at bits", 2},
+     "log(x[, bits]): the natural logarithm as a BigFloat" AT_PRECISION, 2},
     {"sin", Builtin::sin, 1,
-     "sin(x[, bits]): the sine (x in radians) as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
-     "own, else 64 bits) or at bits", 2},
+     "sin(x[, bits]): the sine (x in radians) as a BigFloat" AT_PRECISION, 2},
     {"cos", Builtin::cos, 1,
-     "cos(x[, bits]): the cosine (x in radians) as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
-     "own, else 64 bits) or at bits", 2},
+     "cos(x[, bits]): the cosine (x in radians) as a BigFloat" AT_PRECISION, 2},
     {"atan", Builtin::atan, 1,
-     "atan(x[, bits]): the arc tangent, in radians as a BigFloat, rounded to nearest at x's precision (a BigFloat's\n"
-     "own, else 64 bits) or at bits", 2},
+     "atan(x[, bits]): the arc tangent, in radians as a BigFloat" AT_PRECISION, 2},
     {"pi", Builtin::pi, 1, "pi(bits): pi as a BigFloat of that precision, rounded to nearest"},
     {"e", Builtin::e, 1, "e(bits): e as a BigFloat of that precision, rounded to nearest"},
 };
+#undef AT_PRECISION
 
 constexpr int max_nesting = 400;
 constexpr size_t max_parameters = 32;
